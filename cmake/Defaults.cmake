@@ -1,0 +1,31 @@
+# Compiler settings every Vandrel target shares: warnings as errors, sanitizers on request,
+# a statically linked runtime for Windows builds.
+
+if(VANDREL_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(MINGW)
+    # The .exe must run without any MinGW DLL beside it.
+    add_link_options(-static -static-libgcc -static-libstdc++)
+elseif(MSVC)
+    set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+endif()
+
+if(CMAKE_CROSSCOMPILING AND WIN32)
+    find_program(VANDREL_WINE NAMES wine REQUIRED)
+    # Test executables run under Wine in a prefix of this build's own, with code page 932.
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
+endif()
+
+function(vandrel_defaults target)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4 /WX /utf-8 /permissive-)
+        target_compile_definitions(${target} PRIVATE _CRT_SECURE_NO_WARNINGS)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow -Wconversion
+                                                 -Wsign-conversion -Wformat=2)
+    endif()
+endfunction()

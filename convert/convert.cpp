@@ -1,0 +1,201 @@
+#include "convert/convert.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/fs.h"
+#include "text/sjis.h"
+
+namespace {
+
+struct Header {
+    char head[kHeadMax + 1];
+    char tail[kTailMax + 1];
+};
+
+// Copies src, cut to whole characters within maxBytes, into dst (maxBytes + 1 bytes).
+void copyCut(char* dst, const char* src, std::size_t maxBytes) {
+    std::size_t n = std::strlen(src);
+    if (n > maxBytes) {
+        n = maxBytes;
+    }
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+    cutToWholeChars(dst, maxBytes);
+}
+
+void readHeader(char* line, Header* header) {
+    char* text = line;
+    if (text[0] == '[') {
+        ++text;
+    }
+    std::size_t len = std::strlen(text);
+    // A "]" that is the second byte of a two-byte character belongs to that character.
+    if (len > 0 && text[len - 1] == ']' && charStartsAt(text, len - 1)) {
+        text[--len] = '\0';
+    }
+    char* slash = std::strrchr(text, '/');
+    const char* tail = "";
+    if (slash != nullptr) {
+        *slash = '\0';
+        tail = slash + 1;
+    }
+    copyCut(header->head, text, kHeadMax);
+    copyCut(header->tail, tail, kTailMax);
+}
+
+// The number token read like atoi, wrapping around in 32 bits; only its sign matters.
+std::int32_t trackNumber(const char* token) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(token);
+    while (*p >= 0x09 && *p <= 0x0D) {
+        ++p;
+    }
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint32_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10u + static_cast<std::uint32_t>(*p - '0');
+    }
+    if (negative) {
+        value = 0u - value;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// Looks for notes in the tail of the title text: after each full-width colon, skip to the next
+// ASCII space and take what follows. The scan pairs only 0x81 with the byte after it, and the
+// last note taken wins. Gives true when a note was taken.
+bool findNote(const char* text, std::size_t len, char* note) {
+    bool found = false;
+    std::size_t i = kNoteStart;
+    while (i < len) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b == kFullWidthColonLead &&
+            static_cast<unsigned char>(text[i + 1]) == kFullWidthColonTrail) {
+            std::size_t j = i + 2;
+            while (j < len && text[j] != ' ') {
+                ++j;
+            }
+            if (j + 1 >= len) {
+                break;  // no space, or the space is the last byte
+            }
+            copyCut(note, text + j + 1, kNoteMax);
+            found = true;
+            i = j + 2;
+        } else if (b == kFullWidthColonLead && i + 1 < len) {
+            i += 2;
+        } else {
+            i += 1;
+        }
+    }
+    return found;
+}
+
+void cutTitle(char* title, std::size_t len) {
+    // The padding before the column gap goes; spaces inside a full field stay.
+    if (len > kTitleWidth && title[kTitleWidth] == ' ') {
+        std::size_t k = kTitleWidth;
+        title[k] = '\0';
+        while (k > 0 && title[k - 1] == ' ') {
+            title[--k] = '\0';
+        }
+    }
+    cutToWholeChars(title, kTitleWidth);
+}
+
+void writeRow(TextOut* out,
+              const char* title,
+              const Header& header,
+              const char* note,
+              const char* sep) {
+    textOutPuts(out, title);
+    textOutPuts(out, sep);
+    textOutPuts(out, header.tail);
+    textOutPuts(out, sep);
+    textOutPuts(out, header.head);
+    textOutPuts(out, sep);
+    textOutPuts(out, sep);
+    textOutPuts(out, "-none-");
+    if (note != nullptr) {
+        textOutPuts(out, sep);
+        textOutPuts(out, note);
+    }
+    textOutPuts(out, "\n");
+}
+
+void convertTrackLine(char* line, const Header& header, const char* sep, TextOut* out) {
+    char* space = std::strchr(line, ' ');
+    if (space == nullptr || space[1] == '\0') {
+        return;
+    }
+    *space = '\0';
+    if (trackNumber(line) <= 0) {
+        return;
+    }
+    char* title = space + 1;
+    const std::size_t len = std::strlen(title);
+    char note[kNoteMax + 1];
+    // The note is taken before the title is cut, since the cut writes into the line.
+    const bool hasNote = findNote(title, len, note);
+    cutTitle(title, len);
+    writeRow(out, title, header, hasNote ? note : nullptr, sep);
+}
+
+}  // namespace
+
+int convertTrackList(TextIn* in, TextOut* out, const char* separator) {
+    char line[kLineLimit];
+    if (textInReadLine(in, line, kLineLimit) == 0) {
+        return 1;
+    }
+    cutAtLineEnd(line);
+    Header header;
+    readHeader(line, &header);
+    while (textInReadLine(in, line, kLineLimit) > 0) {
+        cutAtLineEnd(line);
+        convertTrackLine(line, header, separator, out);
+    }
+    return 0;
+}
+
+ConvertResult convertFile(const char* inputPath, const char* outputPath, const char* separator) {
+    std::FILE* in = std::fopen(inputPath, "rb");
+    if (in == nullptr) {
+        return ConvertResult::InputOpenFailed;
+    }
+    if (fsIsOpenFolder(in)) {
+        std::fclose(in);
+        return ConvertResult::InputOpenFailed;
+    }
+    // Opening for writing empties the file, so an output that is the input is refused first.
+    if (fsSameFile(in, outputPath)) {
+        std::fclose(in);
+        return ConvertResult::OutputOpenFailed;
+    }
+    std::FILE* out = std::fopen(outputPath, "wb");
+    if (out == nullptr) {
+        std::fclose(in);
+        return ConvertResult::OutputOpenFailed;
+    }
+    // Our own buffer does the batching; a second one in stdio would only copy again.
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    TextIn textIn;
+    TextOut textOut;
+    textInInit(&textIn, fileSource(in));
+    textOutInit(&textOut, fileSink(out));
+    const int converted = convertTrackList(&textIn, &textOut, separator);
+    const bool written = textOutFlush(&textOut);
+    const bool closed = std::fclose(out) == 0;
+    std::fclose(in);
+    if (textIn.failed) {
+        return ConvertResult::ReadFailed;
+    }
+    if (!written || !closed) {
+        return ConvertResult::WriteFailed;
+    }
+    return converted == 0 ? ConvertResult::Ok : ConvertResult::EmptyInput;
+}

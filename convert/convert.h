@@ -1,0 +1,31 @@
+// Conversion of one track list into one tag table.
+#pragma once
+
+#include <cstddef>
+
+#include "convert/textio.h"
+
+constexpr std::size_t kLineLimit = 2000;  // buffer per line read, NUL included
+constexpr std::size_t kHeadMax = 128;     // longest header head kept
+constexpr std::size_t kTailMax = 64;      // longest header tail kept
+constexpr std::size_t kTitleWidth = 48;   // width of the title field
+constexpr std::size_t kNoteStart = 49;    // where the note search begins in the title text
+constexpr std::size_t kNoteMax = 64;      // longest note kept
+
+enum class ConvertResult : int {
+    Ok = 0,
+    InputOpenFailed = 1,   // the track list could not be opened for reading (or is a folder)
+    OutputOpenFailed = 2,  // the tag table could not be opened, or it is the input itself
+    EmptyInput = 3,        // not even a first line; an empty tag table is left behind
+    ReadFailed = 4,        // reading failed part-way; the rows written so far stay
+    WriteFailed = 5,       // writing, flushing or closing the tag table failed
+};
+
+// Reads the header line and the track lines from in and writes one row per track to out,
+// columns split by separator. Gives 0 when there was a first line, 1 when not. Read and write
+// failures are left in in->failed and out->failed; neither stream is flushed here.
+int convertTrackList(TextIn* in, TextOut* out, const char* separator);
+
+// Converts the track list at inputPath into the tag table at outputPath (created or emptied).
+// Never touches the input, and refuses with OutputOpenFailed when outputPath names the input file.
+ConvertResult convertFile(const char* inputPath, const char* outputPath, const char* separator);

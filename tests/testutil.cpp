@@ -1,0 +1,87 @@
+#include "tests/testutil.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+std::string makeScratchFolder() {
+#ifdef _WIN32
+    static unsigned counter = 0;
+    char base[MAX_PATH + 1];
+    const DWORD n = GetTempPathA(sizeof base, base);
+    std::string root(base, n);
+    for (;;) {
+        char name[64];
+        std::snprintf(name, sizeof name, "vandrel-%lu-%u", GetCurrentProcessId(), ++counter);
+        std::string path = root + name;
+        if (CreateDirectoryA(path.c_str(), nullptr)) {
+            return path;
+        }
+    }
+#else
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vandrel-XXXXXX";
+    char* made = mkdtemp(&pattern[0]);
+    return made ? std::string(made) : std::string();
+#endif
+}
+
+std::string joinPath(const std::string& a, const std::string& b) {
+    return a + kSep + b;
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && wrote;
+}
+
+std::string readBytes(const std::string& path, bool* ok) {
+    std::string out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (ok != nullptr) {
+        *ok = f != nullptr;
+    }
+    if (f == nullptr) {
+        return out;
+    }
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        out.append(buf, n);
+    }
+    std::fclose(f);
+    return out;
+}
+
+bool fileExists(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f != nullptr) {
+        std::fclose(f);
+    }
+    return f != nullptr;
+}
+
+std::string showBytes(const std::string& bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,28 @@
+// Helpers shared by the test suites: scratch folders and whole-file reads and writes.
+#pragma once
+
+#include <string>
+
+// The path separator of the platform the tests run on.
+#ifdef _WIN32
+constexpr char kSep = '\\';
+#else
+constexpr char kSep = '/';
+#endif
+
+// A new empty folder under the system's temporary folder, unique to this call.
+std::string makeScratchFolder();
+
+// a + separator + b.
+std::string joinPath(const std::string& a, const std::string& b);
+
+// Writes bytes to path, replacing it; false on failure.
+bool writeBytes(const std::string& path, const std::string& bytes);
+
+// The whole content of path; *ok (if given) tells whether it could be read.
+std::string readBytes(const std::string& path, bool* ok = nullptr);
+
+bool fileExists(const std::string& path);
+
+// A readable rendering of bytes for failure messages: printable ASCII as is, others as \xNN.
+std::string showBytes(const std::string& bytes);
