@@ -155,11 +155,28 @@ int convertTrackList(TextIn* in, TextOut* out, const char* separator) {
     cutAtLineEnd(line);
     Header header;
     readHeader(line, &header);
-    while (textInReadLine(in, line, kLineLimit) > 0) {
+    // Once the table cannot be written there is no point in reading on.
+    while (!out->failed && textInReadLine(in, line, kLineLimit) > 0) {
         cutAtLineEnd(line);
         convertTrackLine(line, header, separator, out);
     }
     return 0;
+}
+
+ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator) {
+    TextIn in;
+    TextOut out;
+    textInInit(&in, source);
+    textOutInit(&out, sink);
+    const int converted = convertTrackList(&in, &out, separator);
+    const bool written = textOutFlush(&out);
+    if (in.failed) {
+        return ConvertResult::ReadFailed;
+    }
+    if (!written) {
+        return ConvertResult::WriteFailed;
+    }
+    return converted == 0 ? ConvertResult::Ok : ConvertResult::EmptyInput;
 }
 
 ConvertResult convertFile(const char* inputPath, const char* outputPath, const char* separator) {
@@ -183,19 +200,10 @@ ConvertResult convertFile(const char* inputPath, const char* outputPath, const c
     }
     // Our own buffer does the batching; a second one in stdio would only copy again.
     std::setvbuf(out, nullptr, _IONBF, 0);
-    TextIn textIn;
-    TextOut textOut;
-    textInInit(&textIn, fileSource(in));
-    textOutInit(&textOut, fileSink(out));
-    const int converted = convertTrackList(&textIn, &textOut, separator);
-    const bool written = textOutFlush(&textOut);
-    const bool closed = std::fclose(out) == 0;
+    ConvertResult result = convertStreams(fileSource(in), fileSink(out), separator);
+    if (std::fclose(out) != 0 && result != ConvertResult::ReadFailed) {
+        result = ConvertResult::WriteFailed;
+    }
     std::fclose(in);
-    if (textIn.failed) {
-        return ConvertResult::ReadFailed;
-    }
-    if (!written || !closed) {
-        return ConvertResult::WriteFailed;
-    }
-    return converted == 0 ? ConvertResult::Ok : ConvertResult::EmptyInput;
+    return result;
 }

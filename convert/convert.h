@@ -26,6 +26,10 @@ enum class ConvertResult : int {
 // failures are left in in->failed and out->failed; neither stream is flushed here.
 int convertTrackList(TextIn* in, TextOut* out, const char* separator);
 
+// Converts what source gives into what sink takes and judges the outcome: ReadFailed before
+// WriteFailed before EmptyInput before Ok. Every buffered byte has been handed to sink on return.
+ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator);
+
 // Converts the track list at inputPath into the tag table at outputPath (created or emptied).
 // Never touches the input, and refuses with OutputOpenFailed when outputPath names the input file.
 ConvertResult convertFile(const char* inputPath, const char* outputPath, const char* separator);

@@ -1,1 +1,187 @@
+// The Windows text conventions of the streams, and what happens when a source or sink fails.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "convert/convert.h"
+#include "convert/textio.h"
+#include "tests/testutil.h"
+
+namespace {
+
+// A source that hands out at most `chunk` bytes per read and fails once `failAt` bytes are gone.
+struct TestSource {
+    std::string data;
+    std::size_t pos = 0;
+    std::size_t chunk = 1u << 20;
+    std::size_t failAt = std::string::npos;
+};
+
+std::size_t readTest(void* handle, unsigned char* dst, std::size_t cap, bool* failed) {
+    TestSource* s = static_cast<TestSource*>(handle);
+    if (s->pos >= s->failAt) {
+        *failed = true;
+        return 0;
+    }
+    std::size_t n = std::min({cap, s->chunk, s->data.size() - s->pos, s->failAt - s->pos});
+    std::memcpy(dst, s->data.data() + s->pos, n);
+    s->pos += n;
+    return n;
+}
+
+// A sink that keeps what it is given and fails every write once `failAfter` writes went well.
+struct TestSink {
+    std::string data;
+    std::size_t writes = 0;
+    std::size_t failAfter = std::string::npos;
+};
+
+bool writeTest(void* handle, const unsigned char* src, std::size_t len) {
+    TestSink* s = static_cast<TestSink*>(handle);
+    if (s->writes++ >= s->failAfter) {
+        return false;
+    }
+    s->data.append(reinterpret_cast<const char*>(src), len);
+    return true;
+}
+
+// Every line textInReadLine gives for data, read with the conversion's own limit.
+std::vector<std::string> lines(const std::string& data, std::size_t chunk = 1u << 20) {
+    TestSource source;
+    source.data = data;
+    source.chunk = chunk;
+    static TextIn in;
+    textInInit(&in, ByteSource{readTest, &source});
+    std::vector<std::string> out;
+    char line[kLineLimit];
+    std::size_t n;
+    while ((n = textInReadLine(&in, line, kLineLimit)) > 0) {
+        out.emplace_back(line, n);
+    }
+    EXPECT_FALSE(in.failed);
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(TextIn, LineEndsInTheWindowsManner) {
+    struct Case {
+        std::string data;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", {"a\n", "b\n"}},
+        {"a\nb", {"a\n", "b"}},
+        {"a\rb\rc", {"a\n", "b\n", "c"}},  // a lone CR ends a line like LF
+        {"a\r\rb", {"a\n", "\n", "b"}},
+        {"a\r\r\nb", {"a\n", "\n", "b"}},
+        {"a\x1A"
+         "b\r\nc",
+         {"a"}},  // Ctrl-Z ends the input
+        {"\x1A"
+         "abc",
+         {}},
+        {"a\r\x1A"
+         "b",
+         {"a\n"}},
+        {std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},  // NULs are data here
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lines(c.data), c.expected) << showBytes(c.data);
+        // Delivered a byte at a time, every CR LF pair straddles two reads of the source.
+        EXPECT_EQ(lines(c.data, 1), c.expected) << showBytes(c.data);
+    }
+}
+
+TEST(TextIn, AtMost1999BytesPerRead) {
+    const std::string a(1999, 'a');
+    const std::string b(501, 'b');
+    EXPECT_EQ(lines(a + b + "\r\n"), (Lines{a, b + "\n"}));
+    // A CR LF pair right after the limit arrives as an empty line of its own.
+    EXPECT_EQ(lines(a + "\r\nx"), (Lines{a, "\n", "x"}));
+    // One byte shorter: the pair is the line's end and straddles nothing.
+    const std::string c(1998, 'c');
+    EXPECT_EQ(lines(c + "\r\nx"), (Lines{c + "\n", "x"}));
+    EXPECT_EQ(lines(c + "\r\nx", 7), (Lines{c + "\n", "x"}));
+}
+
+TEST(TextIn, PairsStraddlingTheStreamBufferStayOnePair) {
+    // The CR is the last byte of the first buffer load, its LF the first of the next.
+    std::string data;
+    while (data.size() + 100 < kStreamBufferSize) {
+        data += std::string(98, 'x') + "\r\n";
+    }
+    const std::size_t filler = kStreamBufferSize - 1 - data.size();
+    data += std::string(filler, 'y') + "\r\nz";
+    const Lines got = lines(data);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], std::string(filler, 'y') + "\n");
+    EXPECT_EQ(got.back(), "z");
+}
+
+TEST(TextOut, EachLfBecomesCrLf) {
+    TestSink sink;
+    static TextOut out;
+    textOutInit(&out, ByteSink{writeTest, &sink});
+    textOutPuts(&out, "a\nb");
+    textOutPuts(&out, "\n\n");
+    const std::string big(3 * kStreamBufferSize + 5, 'q');
+    textOutWrite(&out, big.data(), big.size());
+    ASSERT_TRUE(textOutFlush(&out));
+    EXPECT_EQ(sink.data, "a\r\nb\r\n\r\n" + big);
+}
+
+const char* kThreeTracks = "[H/T]\r\n1 one\r\n2 two\r\n3 three\r\n";
+
+TEST(StreamFailures, AReadErrorPartWayIsReportedAndEarlierRowsStay) {
+    TestSource source;
+    source.data = kThreeTracks;
+    source.failAt = source.data.find("3 three");  // fails on the read after "2 two"
+    source.chunk = 3;
+    TestSink sink;
+    EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
+              ConvertResult::ReadFailed);
+    EXPECT_EQ(sink.data, "one,T,H,,-none-\r\ntwo,T,H,,-none-\r\n");
+}
+
+TEST(StreamFailures, AReadErrorBeforeTheFirstLineIsNoEmptyInput) {
+    TestSource source;
+    source.data = kThreeTracks;
+    source.failAt = 0;
+    TestSink sink;
+    EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
+              ConvertResult::ReadFailed);
+}
+
+TEST(StreamFailures, AWriteErrorIsReported) {
+    // The table is larger than the stream buffer, so writes fail both mid-way and at the flush.
+    std::string data = "[H/T]\r\n";
+    for (int i = 1; i <= 4000; ++i) {
+        data += std::to_string(i) + " title\r\n";
+    }
+    for (std::size_t failAfter : {0u, 1u}) {
+        TestSource source;
+        source.data = data;
+        TestSink sink;
+        sink.failAfter = failAfter;
+        EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
+                  ConvertResult::WriteFailed);
+    }
+}
+
+TEST(StreamFailures, ResultsWithoutFailures) {
+    for (const auto& c : {std::make_pair(std::string(kThreeTracks), ConvertResult::Ok),
+                          std::make_pair(std::string(), ConvertResult::EmptyInput)}) {
+        TestSource source;
+        source.data = c.first;
+        TestSink sink;
+        EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
+                  c.second);
+    }
+}
+
+}  // namespace
