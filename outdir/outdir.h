@@ -14,7 +14,8 @@ constexpr std::size_t kOutputPathSize = 776;  // buffer for outputPathFor
 void stripTrailingSeparators(char* path);
 
 // Creates the folder with its missing parents. 0 when the path has three characters or fewer
-// (nothing is created) or names an existing folder afterwards; 1 otherwise.
+// (nothing is created) or names an existing folder afterwards; 1 otherwise, also for a path of
+// kFolderCopySize bytes or more, which is refused untouched.
 int makeFolderChain(const char* path);
 
 // The file name of path without its extension, at most kBaseNameMax bytes of whole characters,

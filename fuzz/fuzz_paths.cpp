@@ -1,0 +1,98 @@
+// The path operations on arbitrary bytes. The input holds a folder text before its first NUL
+// (cut to the longest folder text) and a dropped path after it (cut to the drop's limit).
+// makeFolderChain is left out: it would create folders wherever the input points.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "outdir/outdir.h"
+#include "text/sjis.h"
+
+namespace {
+
+constexpr std::size_t kDroppedPathMax = 516;  // a dropped path arrives cut to this many bytes
+
+void check(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// A copy of exactly length + 1 bytes, so the sanitizer sees any read past the NUL.
+std::unique_ptr<char[]> exactCopy(const char* bytes, std::size_t length) {
+    std::unique_ptr<char[]> copy(new char[length + 1]);
+    if (length > 0) {
+        std::memcpy(copy.get(), bytes, length);
+    }
+    copy[length] = '\0';
+    return copy;
+}
+
+void checkStrip(char* folder) {
+    const std::string before(folder);
+    stripTrailingSeparators(folder);
+    const std::string after(folder);
+    // Only trailing separators go, and the walk stops only at a non-separator or after a lead
+    // byte.
+    check(before.compare(0, after.size(), after) == 0);
+    check(std::all_of(before.begin() + static_cast<std::ptrdiff_t>(after.size()), before.end(),
+                      isSeparator));
+    const std::size_t n = after.size();
+    check(n == 0 || !isSeparator(after[n - 1]) ||
+          (n >= 2 && isLeadByte(static_cast<unsigned char>(after[n - 2]))));
+    stripTrailingSeparators(folder);
+    check(after == folder);
+}
+
+// The base name is a stretch of the path that starts a component and ends at the path's end, at
+// a dot or at the cut; no separator starts one of its characters.
+void checkBaseName(const char* path, const char* base) {
+    const std::size_t length = std::strlen(base);
+    check(length <= kBaseNameMax);
+    for (const char* p = base; *p != '\0'; p += looseCharLength(p)) {
+        check(!isSeparator(*p));
+    }
+    const std::string whole(path);
+    bool placed = false;
+    for (std::size_t at = whole.find(base); at != std::string::npos && !placed;
+         at = whole.find(base, at + 1)) {
+        const bool starts = at == 0 || (at == 2 && whole[1] == ':') || isSeparator(whole[at - 1]);
+        const char after = whole.c_str()[at + length];
+        const bool ends = after == '\0' || after == '.' || length + 1 >= kBaseNameMax;
+        placed = starts && ends;
+    }
+    check(placed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const void* nul = size > 0 ? std::memchr(bytes, '\0', size) : nullptr;
+    const std::size_t split =
+        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : size;
+    const std::size_t pathStart = nul != nullptr ? split + 1 : size;
+    std::unique_ptr<char[]> folder = exactCopy(bytes, std::min(split, kFolderTextMax));
+    std::unique_ptr<char[]> path =
+        exactCopy(bytes + pathStart, std::min(size - pathStart, kDroppedPathMax));
+
+    checkStrip(folder.get());
+
+    std::unique_ptr<char[]> base(new char[kBaseNameSize]);
+    baseNameOf(path.get(), base.get());
+    checkBaseName(path.get(), base.get());
+
+    std::unique_ptr<char[]> out(new char[kOutputPathSize]);
+    outputPathFor(folder.get(), path.get(), out.get());
+    const std::string expected = std::string(folder.get()) + "\\" + base.get() + "_csv.csv";
+    check(expected.size() < kOutputPathSize);
+    check(expected == out.get());
+    return 0;
+}
