@@ -1,0 +1,16 @@
+// Resource identifiers shared by vandrel.rc and the window code.
+// Plain #defines only: the resource compilers read this file too.
+#pragma once
+
+#define IDD_MAIN 101  // the main dialog
+#define IDI_MAIN 102  // the program icon
+
+#define IDC_COMMA 1000   // "Comma" separator radio button
+#define IDC_STATUS 1001  // status line: the output path being written
+#define IDC_TAB 1004     // "Tab" separator radio button
+#define IDC_BROWSE 1006  // "..." button that opens the folder chooser
+#define IDC_OUTDIR 1007  // output folder field
+
+#define IDS_NO_MEMORY 1       // the folder text is too long to take
+#define IDS_NO_CURRENT_DIR 2  // the current directory cannot be read
+#define IDS_OUTDIR_FAILED 4   // the output folder cannot be created

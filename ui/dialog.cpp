@@ -1,0 +1,78 @@
+// The main dialog: its procedure, the default output folder and the folder chooser.
+
+#include "ui/ui.h"
+
+#include <shlobj.h>
+
+#include "outdir/outdir.h"
+#include "res/resource.h"
+
+HINSTANCE appInstance = nullptr;
+
+int initOutputFolder(HWND dialog) {
+    char folder[kFolderCopySize];
+    // GetCurrentDirectoryA gives the length written (below the limit) on success, and on a
+    // directory too long for the buffer the size it would need, leaving the buffer unfilled.
+    // Both that and 0 are failures: an unfilled buffer is never shown.
+    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(kFolderTextMax), folder);
+    if (length == 0 || length >= kFolderTextMax) {
+        showStringMessage(dialog, IDS_NO_CURRENT_DIR);
+        return 1;
+    }
+    stripTrailingSeparators(folder);
+    SendDlgItemMessageA(dialog, IDC_OUTDIR, EM_LIMITTEXT, kFolderTextMax, 0);
+    SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder));
+    return 0;
+}
+
+int browseForFolder(HWND dialog, int controlId) {
+    IMalloc* allocator = nullptr;
+    if (FAILED(SHGetMalloc(&allocator)) || allocator == nullptr) {
+        return 1;
+    }
+    // No root, title or callback: the chooser starts at the desktop, not at the field's folder.
+    BROWSEINFOA info;
+    ZeroMemory(&info, sizeof info);
+    info.hwndOwner = dialog;
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    char path[kFolderCopySize] = {};
+    LPITEMIDLIST item = SHBrowseForFolderA(&info);
+    if (item == nullptr) {
+        allocator->Release();
+        return 2;
+    }
+    // Its result is not needed: on failure the path stays empty and so does the field.
+    SHGetPathFromIDListA(item, path);
+    allocator->Free(item);
+    allocator->Release();
+    SetDlgItemTextA(dialog, controlId, path);
+    return 0;
+}
+
+INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SendDlgItemMessageA(dialog, IDC_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+            CheckDlgButton(dialog, IDC_COMMA, BST_CHECKED);
+            initOutputFolder(dialog);
+            return TRUE;  // the dialog manager focuses the first tab stop, the folder field
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK:  // Enter: there is no default button, so the key arrives as IDOK
+                case IDCANCEL:
+                    EndDialog(dialog, 0);
+                    break;
+                case IDC_BROWSE:
+                    browseForFolder(dialog, IDC_OUTDIR);
+                    break;
+                default:
+                    break;
+            }
+            return TRUE;
+        case WM_DROPFILES:
+            onDropFiles(dialog, reinterpret_cast<HDROP>(wParam));
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
