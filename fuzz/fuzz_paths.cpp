@@ -51,22 +51,47 @@ void checkStrip(char* folder) {
     check(after == folder);
 }
 
-// The base name is a stretch of the path that starts a component and ends at the path's end, at
-// a dot or at the cut; no separator starts one of its characters.
+// True when no character of the loose walk over s begins with a byte that wanted() accepts.
+template <typename Wanted>
+bool noCharStartsWith(const char* s, Wanted wanted) {
+    for (const char* p = s; *p != '\0'; p += looseCharLength(p)) {
+        if (wanted(*p)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isDot(char c) {
+    return c == '.';
+}
+
+// True when the base name of length bytes found at pos of rest (the path after any drive prefix)
+// begins the last component and ends at the path's end, at that component's last dot or at the cut.
+bool baseNameFits(const char* rest, std::size_t pos, std::size_t length) {
+    const bool startsComponent =
+        pos == 0 || (isSeparator(rest[pos - 1]) && charStartsAt(rest, pos - 1));
+    if (!startsComponent || !noCharStartsWith(rest + pos, isSeparator)) {
+        return false;
+    }
+    const char after = rest[pos + length];
+    if (after == '\0' || length + 1 >= kBaseNameMax) {
+        return true;
+    }
+    return after == '.' && charStartsAt(rest + pos, length) &&
+           noCharStartsWith(rest + pos + length + 1, isDot);
+}
+
 void checkBaseName(const char* path, const char* base) {
     const std::size_t length = std::strlen(base);
     check(length <= kBaseNameMax);
-    for (const char* p = base; *p != '\0'; p += looseCharLength(p)) {
-        check(!isSeparator(*p));
-    }
-    const std::string whole(path);
+    check(noCharStartsWith(base, isSeparator));
+    const char* rest = path[0] != '\0' && path[1] == ':' ? path + 2 : path;
+    const std::string whole(rest);
     bool placed = false;
-    for (std::size_t at = whole.find(base); at != std::string::npos && !placed;
-         at = whole.find(base, at + 1)) {
-        const bool starts = at == 0 || (at == 2 && whole[1] == ':') || isSeparator(whole[at - 1]);
-        const char after = whole.c_str()[at + length];
-        const bool ends = after == '\0' || after == '.' || length + 1 >= kBaseNameMax;
-        placed = starts && ends;
+    for (std::size_t pos = whole.find(base); pos != std::string::npos && !placed;
+         pos = whole.find(base, pos + 1)) {
+        placed = baseNameFits(rest, pos, length);
     }
     check(placed);
 }
