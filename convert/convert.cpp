@@ -12,17 +12,17 @@ namespace {
 struct Header {
     char head[kHeadMax + 1];
     char tail[kTailMax + 1];
+    std::size_t headLen;
+    std::size_t tailLen;
 };
 
-// Copies src, cut to whole characters within maxBytes, into dst (maxBytes + 1 bytes).
-void copyCut(char* dst, const char* src, std::size_t maxBytes) {
-    std::size_t n = std::strlen(src);
-    if (n > maxBytes) {
-        n = maxBytes;
-    }
+// Copies at most srcLen bytes of src, cut to whole characters within maxBytes, into dst
+// (maxBytes + 1 bytes). Gives the length copied.
+std::size_t copyCut(char* dst, const char* src, std::size_t srcLen, std::size_t maxBytes) {
+    const std::size_t n = srcLen < maxBytes ? srcLen : maxBytes;
     std::memcpy(dst, src, n);
     dst[n] = '\0';
-    cutToWholeChars(dst, maxBytes);
+    return cutToWholeChars(dst, maxBytes);
 }
 
 void readHeader(char* line, Header* header) {
@@ -35,14 +35,12 @@ void readHeader(char* line, Header* header) {
     if (len > 0 && text[len - 1] == ']' && charStartsAt(text, len - 1)) {
         text[--len] = '\0';
     }
-    char* slash = std::strrchr(text, '/');
-    const char* tail = "";
-    if (slash != nullptr) {
-        *slash = '\0';
-        tail = slash + 1;
-    }
-    copyCut(header->head, text, kHeadMax);
-    copyCut(header->tail, tail, kTailMax);
+    const char* slash = std::strrchr(text, '/');
+    const std::size_t headLen = slash != nullptr ? static_cast<std::size_t>(slash - text) : len;
+    const char* tail = slash != nullptr ? slash + 1 : text + len;
+    header->headLen = copyCut(header->head, text, headLen, kHeadMax);
+    header->tailLen =
+        copyCut(header->tail, tail, len - static_cast<std::size_t>(tail - text), kTailMax);
 }
 
 // The number token read like atoi, wrapping around in 32 bits; only its sign matters.
@@ -68,9 +66,9 @@ std::int32_t trackNumber(const char* token) {
 
 // Looks for notes in the tail of the title text: after each full-width colon, skip to the next
 // ASCII space and take what follows. The scan pairs only 0x81 with the byte after it, and the
-// last note taken wins. Gives true when a note was taken.
-bool findNote(const char* text, std::size_t len, char* note) {
-    bool found = false;
+// last note taken wins. Gives the note's length, or -1 when no note was taken.
+long findNote(const char* text, std::size_t len, char* note) {
+    long found = -1;
     std::size_t i = kNoteStart;
     while (i < len) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
@@ -83,8 +81,7 @@ bool findNote(const char* text, std::size_t len, char* note) {
             if (j + 1 >= len) {
                 break;  // no space, or the space is the last byte
             }
-            copyCut(note, text + j + 1, kNoteMax);
-            found = true;
+            found = static_cast<long>(copyCut(note, text + j + 1, len - j - 1, kNoteMax));
             i = j + 2;
         } else if (b == kFullWidthColonLead && i + 1 < len) {
             i += 2;
@@ -95,39 +92,68 @@ bool findNote(const char* text, std::size_t len, char* note) {
     return found;
 }
 
-void cutTitle(char* title, std::size_t len) {
+// Gives the title's length after the cut.
+std::size_t cutTitle(char* title, std::size_t len) {
     // The padding before the column gap goes; spaces inside a full field stay.
     if (len > kTitleWidth && title[kTitleWidth] == ' ') {
+        static const char kEightSpaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
         std::size_t k = kTitleWidth;
-        title[k] = '\0';
+        // Padding is long and frequent: step over it eight bytes at a time.
+        while (k >= 8 && std::memcmp(title + k - 8, kEightSpaces, 8) == 0) {
+            k -= 8;
+        }
         while (k > 0 && title[k - 1] == ' ') {
-            title[--k] = '\0';
+            --k;
+        }
+        title[k] = '\0';
+    }
+    return cutToWholeChars(title, kTitleWidth);
+}
+
+struct Field {
+    const char* s;
+    std::size_t len;
+};
+
+// One row is gathered here and handed to the stream whole.
+struct RowBuffer {
+    char bytes[512];
+    std::size_t len;
+};
+
+void put(RowBuffer* row, Field f, TextOut* out) {
+    if (f.len > sizeof row->bytes - row->len) {
+        textOutWrite(out, row->bytes, row->len);  // only an unusually long separator gets here
+        row->len = 0;
+        if (f.len > sizeof row->bytes) {
+            textOutWrite(out, f.s, f.len);
+            return;
         }
     }
-    cutToWholeChars(title, kTitleWidth);
+    std::memcpy(row->bytes + row->len, f.s, f.len);
+    row->len += f.len;
 }
 
-void writeRow(TextOut* out,
-              const char* title,
-              const Header& header,
-              const char* note,
-              const char* sep) {
-    textOutPuts(out, title);
-    textOutPuts(out, sep);
-    textOutPuts(out, header.tail);
-    textOutPuts(out, sep);
-    textOutPuts(out, header.head);
-    textOutPuts(out, sep);
-    textOutPuts(out, sep);
-    textOutPuts(out, "-none-");
-    if (note != nullptr) {
-        textOutPuts(out, sep);
-        textOutPuts(out, note);
+void writeRow(TextOut* out, Field title, const Header& header, Field note, Field sep) {
+    RowBuffer row;
+    row.len = 0;
+    put(&row, title, out);
+    put(&row, sep, out);
+    put(&row, Field{header.tail, header.tailLen}, out);
+    put(&row, sep, out);
+    put(&row, Field{header.head, header.headLen}, out);
+    put(&row, sep, out);
+    put(&row, sep, out);
+    put(&row, Field{"-none-", 6}, out);
+    if (note.s != nullptr) {
+        put(&row, sep, out);
+        put(&row, note, out);
     }
-    textOutPuts(out, "\n");
+    put(&row, Field{"\n", 1}, out);
+    textOutWrite(out, row.bytes, row.len);
 }
 
-void convertTrackLine(char* line, const Header& header, const char* sep, TextOut* out) {
+void convertTrackLine(char* line, const Header& header, Field sep, TextOut* out) {
     char* space = std::strchr(line, ' ');
     if (space == nullptr || space[1] == '\0') {
         return;
@@ -140,9 +166,11 @@ void convertTrackLine(char* line, const Header& header, const char* sep, TextOut
     const std::size_t len = std::strlen(title);
     char note[kNoteMax + 1];
     // The note is taken before the title is cut, since the cut writes into the line.
-    const bool hasNote = findNote(title, len, note);
-    cutTitle(title, len);
-    writeRow(out, title, header, hasNote ? note : nullptr, sep);
+    const long noteLen = findNote(title, len, note);
+    const std::size_t titleLen = cutTitle(title, len);
+    const Field noteField =
+        noteLen < 0 ? Field{nullptr, 0} : Field{note, static_cast<std::size_t>(noteLen)};
+    writeRow(out, Field{title, titleLen}, header, noteField, sep);
 }
 
 }  // namespace
@@ -155,10 +183,11 @@ int convertTrackList(TextIn* in, TextOut* out, const char* separator) {
     cutAtLineEnd(line);
     Header header;
     readHeader(line, &header);
+    const Field sep{separator, std::strlen(separator)};
     // Once the table cannot be written there is no point in reading on.
     while (!out->failed && textInReadLine(in, line, kLineLimit) > 0) {
         cutAtLineEnd(line);
-        convertTrackLine(line, header, separator, out);
+        convertTrackLine(line, header, sep, out);
     }
     return 0;
 }

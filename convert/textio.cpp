@@ -32,6 +32,19 @@ std::size_t readMemory(void* handle, unsigned char* dst, std::size_t cap, bool*)
     return n;
 }
 
+// Length of the run of bytes before the first LF, CR or Ctrl-Z (n when there is none). Three
+// library searches beat one byte loop: each is vectorised, and the later ones search less.
+std::size_t lineDataLength(const unsigned char* p, std::size_t n) {
+    const unsigned char stops[] = {'\n', '\r', kCtrlZ};
+    for (unsigned char stop : stops) {
+        const void* hit = std::memchr(p, stop, n);
+        if (hit != nullptr) {
+            n = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - p);
+        }
+    }
+    return n;
+}
+
 // Gives true when at least one byte is waiting in the buffer.
 bool refill(TextIn* in) {
     if (in->pos < in->len) {
@@ -81,10 +94,7 @@ std::size_t textInReadLine(TextIn* in, char* line, std::size_t limit) {
         if (avail > room - n) {
             avail = room - n;
         }
-        std::size_t k = 0;
-        while (k < avail && start[k] != '\n' && start[k] != '\r' && start[k] != kCtrlZ) {
-            ++k;
-        }
+        const std::size_t k = lineDataLength(start, avail);
         std::memcpy(line + n, start, k);
         n += k;
         in->pos += k;

@@ -1,12 +1,6 @@
 #include "text/sjis.h"
 
-bool isLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-bool isTrailByte(unsigned char b) {
-    return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
+#include <cstring>
 
 const char* nextChar(const char* p) {
     const unsigned char lead = static_cast<unsigned char>(p[0]);
@@ -21,23 +15,10 @@ char* nextChar(char* p) {
 }
 
 void cutAtLineEnd(char* s) {
-    // CR and LF lie below the trail-byte range, so the walk can never step over one.
-    for (char* p = s; *p != '\0'; p = nextChar(p)) {
-        if (*p == '\r' || *p == '\n') {
-            *p = '\0';
-            return;
-        }
-    }
-}
-
-std::size_t looseCharLength(const char* p) {
-    if (p[0] == '\0') {
-        return 0;
-    }
-    if (isLeadByte(static_cast<unsigned char>(p[0])) && p[1] != '\0') {
-        return 2;
-    }
-    return 1;
+    // CR and LF lie below the trail-byte range, so a nextChar walk never steps over one: the
+    // first CR or LF it meets is the first CR or LF byte of the string, which a byte search finds
+    // faster.
+    s[std::strcspn(s, "\r\n")] = '\0';
 }
 
 std::size_t charCount(const char* s) {
@@ -51,16 +32,25 @@ std::size_t charCount(const char* s) {
     return count;
 }
 
-void cutToWholeChars(char* s, std::size_t maxBytes) {
+std::size_t cutToWholeChars(char* s, std::size_t maxBytes) {
+    // Shorter than the limit, even a lead byte in the last place has room for its partner.
+    std::size_t len = 0;
+    while (len < maxBytes && s[len] != '\0') {
+        ++len;
+    }
+    if (len < maxBytes) {
+        return len;
+    }
     std::size_t at = 0;
     while (s[at] != '\0') {
         const std::size_t width = isLeadByte(static_cast<unsigned char>(s[at])) ? 2 : 1;
         if (at + width > maxBytes) {
             s[at] = '\0';
-            return;
+            break;
         }
         at += looseCharLength(s + at);
     }
+    return at;
 }
 
 bool charStartsAt(const char* s, std::size_t pos) {

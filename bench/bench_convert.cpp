@@ -1,0 +1,166 @@
+// Conversion speed beside a plain copy through the same file layer, and peak memory of
+// converting a small and a large track list. Run: scripts/bench (or bench_convert directly).
+//
+// The track lists are generated: realistic Shift-JIS lines whose titles fill the 48-byte field,
+// with a note after the full-width colon. Peak memory is read from a fresh process per size
+// (this program started again with --convert-only), so nothing of the benchmark itself counts.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "convert/convert.h"
+
+extern char** environ;
+
+namespace {
+
+std::string gSelf;
+std::string gDir;
+
+// Writes a track list of about `megabytes` MB; gives its exact size.
+std::size_t generate(const std::string& path, std::size_t megabytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::fputs(
+        "[\x89\xC4\x82\xCC\x83\x41\x83\x8B\x83\x6F\x83\x80/\x8E\x52\x93\x63 \x91\xBE\x98\x59]\r\n",
+        f);
+    // 夏のアルバム / 山田 太郎 in cp932; titles of 24 two-byte characters fill the field.
+    const char* titles[] = {
+        "\x90\xC2\x8B\xF3\x82\xCC\x83\x5C\x83\x69\x83\x5E",  // 青空のソナタ
+        "\x95\x5C\x8E\xA6\x82\xB3\x82\xEA\x82\xBD\x96\xB2",  // 表示された夢
+        "\x83\x81\x83\x8D\x83\x66\x83\x42\x81\x5B",          // メロディー
+    };
+    const char* note =
+        " 4:01 \x8D\xEC\x8B\xC8\x81\x46\x8E\x52\x93\x63 \x91\xBE\x98\x59\r\n";  // 作曲：山田 太郎
+    std::size_t written = 0;
+    char line[256];
+    for (unsigned n = 1; written < megabytes * 1000000; ++n) {
+        const char* t = titles[n % 3];
+        int len = std::snprintf(line, sizeof line, "%u %s", n, t);
+        std::string padded(line, static_cast<std::size_t>(len));
+        const std::size_t numberLen = padded.find(' ') + 1;
+        padded.resize(numberLen + kTitleWidth, ' ');
+        padded += note;
+        std::fwrite(padded.data(), 1, padded.size(), f);
+        written += padded.size();
+    }
+    std::fclose(f);
+    return written;
+}
+
+const std::string& trackList(std::size_t megabytes, std::size_t* size) {
+    static std::string paths[2];
+    static std::size_t sizes[2];
+    const int slot = megabytes >= 100 ? 1 : 0;
+    if (paths[slot].empty()) {
+        paths[slot] = gDir + "/list-" + std::to_string(megabytes) + "mb.txt";
+        sizes[slot] = generate(paths[slot], megabytes);
+    }
+    *size = sizes[slot];
+    return paths[slot];
+}
+
+// Reads every line through the text layer and writes it back unchanged: the same opening,
+// buffering and line handling as a conversion, without the track-list rules.
+void copyFile(const char* from, const char* to) {
+    std::FILE* in = std::fopen(from, "rb");
+    std::FILE* out = std::fopen(to, "wb");
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    static TextIn textIn;
+    static TextOut textOut;
+    textInInit(&textIn, fileSource(in));
+    textOutInit(&textOut, fileSink(out));
+    char line[kLineLimit];
+    std::size_t n;
+    while ((n = textInReadLine(&textIn, line, kLineLimit)) > 0) {
+        textOutWrite(&textOut, line, n);
+    }
+    textOutFlush(&textOut);
+    std::fclose(out);
+    std::fclose(in);
+}
+
+void BM_Convert(benchmark::State& state) {
+    std::size_t size = 0;
+    const std::string& in = trackList(static_cast<std::size_t>(state.range(0)), &size);
+    const std::string out = gDir + "/convert_csv.csv";
+    for (auto _ : state) {
+        if (convertFile(in.c_str(), out.c_str(), ",") != ConvertResult::Ok) {
+            state.SkipWithError("conversion failed");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+void BM_Copy(benchmark::State& state) {
+    std::size_t size = 0;
+    const std::string& in = trackList(static_cast<std::size_t>(state.range(0)), &size);
+    const std::string out = gDir + "/copy.txt";
+    for (auto _ : state) {
+        copyFile(in.c_str(), out.c_str());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+    std::size_t size = 0;
+    const std::string in = trackList(static_cast<std::size_t>(state.range(0)), &size);
+    const std::string out = gDir + "/memory_csv.csv";
+    long peakKb = 0;
+    for (auto _ : state) {
+        char* argv[] = {const_cast<char*>(gSelf.c_str()), const_cast<char*>("--convert-only"),
+                        const_cast<char*>(in.c_str()), const_cast<char*>(out.c_str()), nullptr};
+        pid_t pid;
+        if (posix_spawn(&pid, gSelf.c_str(), nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start the converter");
+            return;
+        }
+        int status = 0;
+        struct rusage usage;
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the converter failed");
+        }
+        peakKb = usage.ru_maxrss;
+    }
+    state.counters["peak_rss_kB"] = static_cast<double>(peakKb);
+    state.counters["input_MB"] = static_cast<double>(size) / 1e6;
+}
+
+BENCHMARK(BM_Convert)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Copy)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_PeakMemory)->Arg(20)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--convert-only") == 0) {
+        return convertFile(argv[2], argv[3], ",") == ConvertResult::Ok ? 0 : 1;
+    }
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    gSelf = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv[0]);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vandrel-bench-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    gDir = pattern;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const std::string clean = "rm -rf '" + gDir + "'";
+    return std::system(clean.c_str()) == 0 ? 0 : 1;
+}
