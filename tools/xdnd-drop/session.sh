@@ -51,8 +51,8 @@ vandrel_click_du() {
     read -r x y w h < <(xwininfo -id "$win" |
         awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
              /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
-    xdotool windowfocus --sync "$win"
-    xdotool mousemove --sync $((x + dux * w / 175)) $((y + duy * h / 175)) click 1
+    timeout 10 xdotool windowfocus --sync "$win"
+    timeout 10 xdotool mousemove --sync $((x + dux * w / 175)) $((y + duy * h / 175)) click 1
 }
 
 await_same() {
