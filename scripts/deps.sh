@@ -10,7 +10,7 @@ declare -A group=(
     [fuzz]="clang libclang-rt-14-dev"
     [bench]="libbenchmark-dev"
     [windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth locales fonts-ipafont-gothic util-linux"
-    [demo]="xvfb xauth imagemagick libx11-dev x11-utils python3"
+    [demo]="xvfb xauth imagemagick libx11-dev x11-utils xdotool python3"
 )
 
 wanted=()
