@@ -55,7 +55,12 @@ INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             SendDlgItemMessageA(dialog, IDC_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
             CheckDlgButton(dialog, IDC_COMMA, BST_CHECKED);
             initOutputFolder(dialog);
-            return TRUE;  // the dialog manager focuses the first tab stop, the folder field
+            // Checking the Comma button also made it a tab stop (radio buttons carry WS_TABSTOP
+            // while checked), so the first tab stop the dialog manager focuses after TRUE is
+            // Comma. The focus belongs in the folder field: move it there once the dialog is up.
+            PostMessageA(dialog, WM_NEXTDLGCTL,
+                         reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_OUTDIR)), TRUE);
+            return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:  // Enter: there is no default button, so the key arrives as IDOK

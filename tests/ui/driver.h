@@ -1,0 +1,64 @@
+// Runs Vandrel's real dialog (WinMain on the calling thread, from the resources linked into this
+// executable) under a script of steps, answers every message box and folder chooser it opens,
+// and records what they showed. Every wait is bounded: a run that does not end by itself within
+// its time limit is closed and marked timedOut.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One message box as it appeared. Texts are the window's ANSI (code page 932) bytes.
+struct BoxSeen {
+    std::string text;        // the message (static control 0xFFFF)
+    std::string caption;     // the box's title
+    std::string statusLine;  // Vandrel's status line at the moment the box appeared
+    bool ownedByDialog = false;
+    bool okButtonOnly = false;   // one visible button, IDOK, and no visible icon
+    bool dialogVisible = false;  // whether Vandrel's window was already shown
+};
+
+// How to answer one opening of the folder chooser: cancel it, or choose path.
+struct ChooserAnswer {
+    bool choose = false;
+    std::string path;  // a folder under C:\ (Wine selects those reliably)
+};
+
+// A step runs once the dialog is idle: enabled (no box or chooser open) and every message
+// posted by the step before it handled. Steps post input as the user's actions would arrive.
+using Step = std::function<void(HWND dialog)>;
+
+struct Session {
+    std::vector<Step> steps;
+    std::vector<ChooserAnswer> chooserAnswers;  // in order of opening; missing ones cancel
+    DWORD timeLimitMs = 20000;
+
+    // What the run saw.
+    HWND dialog = nullptr;
+    std::vector<BoxSeen> boxes;
+    int choosersSeen = 0;
+    std::vector<std::string> chooserProblems;  // a choice that could not be made
+    std::size_t stepsRun = 0;
+    bool timedOut = false;
+    int result = -1;  // what WinMain returned
+};
+
+// Runs WinMain until the dialog ends (a step must end it, e.g. with Escape) or the time limit.
+void runVandrel(Session* session);
+
+// Input as it reaches the dialog's message loop.
+void pressKey(UINT virtualKey);                                         // to the focused control
+void clickButton(HWND dialog, int id);                                  // BM_CLICK
+void typeText(HWND dialog, int id, const std::string& bytes);           // WM_CHAR per byte
+HGLOBAL dropFiles(HWND dialog, const std::vector<std::string>& paths);  // posts WM_DROPFILES
+
+// The shell's form of a drop: a DROPFILES header with fWide FALSE, then the ANSI paths, each
+// NUL-terminated, and one more NUL.
+HGLOBAL makeDrop(const std::vector<std::string>& paths);
+
+// Readers of the live dialog.
+std::string controlText(HWND dialog, int id);
+std::string windowText(HWND window);
+std::string className(HWND window);

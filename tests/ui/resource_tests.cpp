@@ -1,0 +1,329 @@
+// The resources as the system reads them, from this test executable and from Vandrel.exe (both
+// link the same resource object): the dialog template, the string table, the icon and the
+// version block, all in language 0x0411.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "tests/testutil.h"
+#include "tests/ui/texts.h"
+
+namespace {
+
+const WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN);
+
+std::string vandrelExePath() {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string path = self;
+    path.resize(path.find_last_of('\\'));
+    return path + "\\..\\..\\ui\\Vandrel.exe";
+}
+
+struct Module {
+    const char* name;
+    HMODULE handle;
+};
+
+// This executable and Vandrel.exe, loaded as data.
+std::vector<Module> modules() {
+    static HMODULE vandrel =
+        LoadLibraryExA(vandrelExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return {{"ui_tests.exe", GetModuleHandleA(nullptr)}, {"Vandrel.exe", vandrel}};
+}
+
+std::vector<BYTE> resourceBytes(HMODULE module, LPCSTR type, WORD id) {
+    HRSRC found = FindResourceExA(module, type, MAKEINTRESOURCEA(id), kJapanese);
+    if (found == nullptr) {
+        return {};
+    }
+    auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+    return std::vector<BYTE>(data, data + SizeofResource(module, found));
+}
+
+// Sequential reader over a resource's little-endian fields.
+struct Reader {
+    const std::vector<BYTE>& bytes;
+    std::size_t at = 0;
+    bool overran = false;
+
+    WORD word() {
+        if (at + 2 > bytes.size()) {
+            overran = true;
+            return 0;
+        }
+        const auto w = static_cast<WORD>(bytes[at] | (bytes[at + 1] << 8));
+        at += 2;
+        return w;
+    }
+    DWORD dword() {
+        const DWORD low = word();
+        return low | (static_cast<DWORD>(word()) << 16);
+    }
+    BYTE byte() {
+        if (at >= bytes.size()) {
+            overran = true;
+            return 0;
+        }
+        return bytes[at++];
+    }
+    std::wstring text() {
+        std::wstring s;
+        for (WORD c = word(); c != 0 && !overran; c = word()) {
+            s += static_cast<wchar_t>(c);
+        }
+        return s;
+    }
+    void align4() {
+        at = (at + 3) & ~static_cast<std::size_t>(3);
+    }
+};
+
+std::wstring wide(const std::string& cp932) {
+    wchar_t out[512] = {};
+    MultiByteToWideChar(932, 0, cp932.c_str(), -1, out, 512);
+    return out;
+}
+
+TEST(Resources, VandrelExeIsThere) {
+    ASSERT_NE(modules()[1].handle, nullptr) << vandrelExePath();
+}
+
+TEST(Resources, DialogTemplateIsTheTable) {
+    for (const Module& m : modules()) {
+        SCOPED_TRACE(m.name);
+        const std::vector<BYTE> bytes = resourceBytes(m.handle, RT_DIALOG, IDD_MAIN);
+        ASSERT_FALSE(bytes.empty()) << "no IDD_MAIN in language 0x0411";
+        Reader r{bytes};
+        EXPECT_EQ(r.word(), 1);       // dlgVer
+        EXPECT_EQ(r.word(), 0xFFFF);  // an extended template
+        EXPECT_EQ(r.dword(), 0u);     // help id
+        EXPECT_EQ(r.dword(), kDialogExStyle);
+        EXPECT_EQ(r.dword(), kDialogStyle);
+        ASSERT_EQ(r.word(), 8);  // controls
+        EXPECT_EQ(r.word(), 0);  // x
+        EXPECT_EQ(r.word(), 0);  // y
+        EXPECT_EQ(r.word(), 175);
+        EXPECT_EQ(r.word(), 175);
+        EXPECT_EQ(r.word(), 0);  // no menu
+        EXPECT_EQ(r.word(), 0);  // the system's dialog class
+        EXPECT_EQ(r.text(), L"Vandrel");
+        EXPECT_EQ(r.word(), 9);  // points
+        EXPECT_EQ(r.word(), 0);  // FW_DONTCARE
+        EXPECT_EQ(r.byte(), 0);  // not italic
+        EXPECT_EQ(r.byte(), 1);  // DEFAULT_CHARSET
+        const std::wstring face = r.text();
+        EXPECT_EQ(face, L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF");
+        EXPECT_EQ(face, wide(texts::kFontFace));
+        for (const ControlSpec& want : kControls) {
+            SCOPED_TRACE(want.id);
+            r.align4();
+            EXPECT_EQ(r.dword(), 0u);  // help id
+            EXPECT_EQ(r.dword(), want.exStyle);
+            EXPECT_EQ(r.dword(), want.style);
+            EXPECT_EQ(static_cast<short>(r.word()), want.x);
+            EXPECT_EQ(static_cast<short>(r.word()), want.y);
+            EXPECT_EQ(static_cast<short>(r.word()), want.cx);
+            EXPECT_EQ(static_cast<short>(r.word()), want.cy);
+            EXPECT_EQ(static_cast<int>(r.dword()), want.id);
+            // rc.exe stores the system classes by ordinal, windres by name.
+            if (r.bytes.size() >= r.at + 2 && r.bytes[r.at] == 0xFF && r.bytes[r.at + 1] == 0xFF) {
+                r.word();
+                EXPECT_EQ(r.word(), want.classAtom);
+            } else {
+                EXPECT_EQ(lstrcmpiW(r.text().c_str(), wide(want.className).c_str()), 0);
+            }
+            EXPECT_EQ(r.text(), wide(want.text));
+            const WORD extra = r.word();
+            r.at += extra;
+        }
+        EXPECT_FALSE(r.overran);
+    }
+}
+
+TEST(Resources, StringTableHoldsIds124AndNo3) {
+    const struct {
+        UINT id;
+        std::string text;
+    } strings[] = {{IDS_NO_MEMORY, texts::kNoMemory},
+                   {IDS_NO_CURRENT_DIR, texts::kNoCurrentDir},
+                   {IDS_OUTDIR_FAILED, texts::kOutdirFailed}};
+    EXPECT_EQ(IDS_NO_MEMORY, 1);
+    EXPECT_EQ(IDS_NO_CURRENT_DIR, 2);
+    EXPECT_EQ(IDS_OUTDIR_FAILED, 4);
+    for (const Module& m : modules()) {
+        SCOPED_TRACE(m.name);
+        // Ids 0-15 share string block 1.
+        EXPECT_FALSE(resourceBytes(m.handle, RT_STRING, 1).empty()) << "not in language 0x0411";
+        for (const auto& s : strings) {
+            char text[256];
+            std::memset(text, 0x55, sizeof text);
+            const int n = LoadStringA(m.handle, s.id, text, 255);
+            EXPECT_EQ(showBytes(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0)),
+                      showBytes(s.text))
+                << "id " << s.id;
+        }
+        char text[256] = {};
+        EXPECT_EQ(LoadStringA(m.handle, 3, text, 255), 0);
+    }
+}
+
+TEST(Resources, IconIsOne32x32ImageOf16Colours) {
+    for (const Module& m : modules()) {
+        SCOPED_TRACE(m.name);
+        const std::vector<BYTE> group = resourceBytes(m.handle, RT_GROUP_ICON, IDI_MAIN);
+        ASSERT_FALSE(group.empty()) << "no IDI_MAIN in language 0x0411";
+        Reader r{group};
+        EXPECT_EQ(r.word(), 0);
+        EXPECT_EQ(r.word(), 1);  // icons
+        ASSERT_EQ(r.word(), 1);  // images
+        EXPECT_EQ(r.byte(), 32);
+        EXPECT_EQ(r.byte(), 32);
+        EXPECT_EQ(r.byte(), 16);  // colours
+        r.byte();
+        EXPECT_EQ(r.word(), 1);  // planes
+        EXPECT_EQ(r.word(), 4);  // bits per pixel
+        r.dword();
+        const WORD imageId = r.word();
+        const std::vector<BYTE> image = resourceBytes(m.handle, RT_ICON, imageId);
+        ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, image.data(), sizeof header);
+        EXPECT_EQ(header.biWidth, 32);
+        EXPECT_EQ(header.biHeight, 64);  // image and mask
+        EXPECT_EQ(header.biBitCount, 4);
+        EXPECT_NE(LoadImageA(m.handle, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, 32, 32, 0), nullptr);
+    }
+}
+
+// One node of a version block: a key, its value and its children.
+struct VersionNode {
+    std::wstring key;
+    std::wstring text;  // the value, for text nodes
+    std::vector<BYTE> binary;
+    std::vector<VersionNode> children;
+};
+
+// Reads the node at r.at (the reader's vector is the whole block) and leaves r after it.
+VersionNode readVersionNode(Reader& r) {
+    VersionNode node;
+    const std::size_t start = r.at;
+    const WORD length = r.word();
+    const WORD valueLength = r.word();
+    const WORD type = r.word();
+    node.key = r.text();
+    r.align4();
+    if (type == 1) {
+        const std::size_t end = r.at + 2u * valueLength;
+        for (WORD c; r.at < end && (c = r.word()) != 0;) {
+            node.text += static_cast<wchar_t>(c);
+        }
+        r.at = end;
+    } else {
+        for (WORD i = 0; i < valueLength; ++i) {
+            node.binary.push_back(r.byte());
+        }
+    }
+    r.align4();
+    while (r.at < start + length && !r.overran) {
+        node.children.push_back(readVersionNode(r));
+        r.align4();
+    }
+    r.at = start + length;
+    return node;
+}
+
+TEST(Resources, VersionBlockHasEveryKeyInOrderAndTheFixedPart) {
+    const std::pair<std::wstring, std::wstring> expected[] = {
+        {L"Comments", L"Vandrel"},
+        {L"CompanyName", L" "},
+        {L"FileDescription", L"Vandrel"},
+        {L"FileVersion", L"1, 0, 0, 0"},
+        {L"InternalName", L"Vandrel"},
+        {L"LegalCopyright", L"Copyright (C) Vandrel developers"},
+        {L"LegalTrademarks", L""},
+        {L"OriginalFilename", L"Vandrel.exe"},
+        {L"PrivateBuild", L""},
+        {L"ProductName", L"Vandrel"},
+        {L"ProductVersion", L"1, 0, 0, 0"},
+        {L"SpecialBuild", L""},
+    };
+    for (const Module& m : modules()) {
+        SCOPED_TRACE(m.name);
+        const std::vector<BYTE> bytes = resourceBytes(m.handle, RT_VERSION, 1);
+        ASSERT_FALSE(bytes.empty()) << "no version block in language 0x0411";
+        Reader r{bytes};
+        const VersionNode root = readVersionNode(r);
+        EXPECT_EQ(root.key, L"VS_VERSION_INFO");
+        ASSERT_EQ(root.binary.size(), sizeof(VS_FIXEDFILEINFO));
+        VS_FIXEDFILEINFO fixed;
+        std::memcpy(&fixed, root.binary.data(), sizeof fixed);
+        EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
+        EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
+        EXPECT_EQ(fixed.dwFileVersionLS, 0u);
+        EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
+        EXPECT_EQ(fixed.dwProductVersionLS, 0u);
+        EXPECT_EQ(fixed.dwFileFlagsMask, 0x3Fu);
+        EXPECT_EQ(fixed.dwFileFlags, 0u);
+        EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
+        EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
+        EXPECT_EQ(fixed.dwFileSubtype, 0u);
+
+        ASSERT_EQ(root.children.size(), 2u);
+        const VersionNode& strings = root.children[0];
+        EXPECT_EQ(strings.key, L"StringFileInfo");
+        ASSERT_EQ(strings.children.size(), 1u);
+        const VersionNode& table = strings.children[0];
+        EXPECT_EQ(table.key, L"041104B0");
+        ASSERT_EQ(table.children.size(), std::size(expected));
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            EXPECT_EQ(table.children[i].key, expected[i].first);
+            EXPECT_EQ(table.children[i].text, expected[i].second) << "key " << i;
+        }
+        const VersionNode& vars = root.children[1];
+        EXPECT_EQ(vars.key, L"VarFileInfo");
+        ASSERT_EQ(vars.children.size(), 1u);
+        EXPECT_EQ(vars.children[0].key, L"Translation");
+        EXPECT_EQ(vars.children[0].binary, (std::vector<BYTE>{0x11, 0x04, 0xB0, 0x04}));
+        EXPECT_FALSE(r.overran);
+    }
+}
+
+// The same block through the API Explorer uses, on the file itself.
+TEST(Resources, VersionApiReadsVandrelExe) {
+    const std::string path = vandrelExePath();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> block(size);
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()));
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", &value, &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    EXPECT_EQ(static_cast<VS_FIXEDFILEINFO*>(value)->dwFileVersionMS, 0x00010000u);
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &value, &length));
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(static_cast<WORD*>(value)[0], 0x0411);
+    EXPECT_EQ(static_cast<WORD*>(value)[1], 0x04B0);
+    const struct {
+        const char* key;
+        const char* text;
+    } keys[] = {{"OriginalFilename", "Vandrel.exe"},
+                {"ProductVersion", "1, 0, 0, 0"},
+                {"CompanyName", " "},
+                {"FileDescription", "Vandrel"}};
+    for (const auto& k : keys) {
+        const std::string query = std::string("\\StringFileInfo\\041104B0\\") + k.key;
+        ASSERT_TRUE(VerQueryValueA(block.data(), query.c_str(), &value, &length)) << k.key;
+        EXPECT_STREQ(static_cast<const char*>(value), k.text);
+    }
+}
+
+}  // namespace

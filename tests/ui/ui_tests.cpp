@@ -1,0 +1,340 @@
+// The main dialog as the user meets it: start state, the live window against its template,
+// the keys that end it, the separator buttons, the folder chooser and an unreadable current
+// directory.
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/driver.h"
+#include "tests/ui/expect.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <cstdio>
+
+#include "res/resource.h"
+#include "tests/testutil.h"
+#include "tests/ui/texts.h"
+#include "ui/ui.h"
+
+namespace {
+
+// Everything else is meaningless without code page 932: the texts would be other bytes. The
+// check runs before any test (the order of tests across files is the linker's), and a failure
+// there stops the whole run; the test below names the fault in the report.
+constexpr const char* kCodePageHint = "run under a Japanese locale (LANG=ja_JP.UTF-8 for Wine)";
+
+class CodePageCheck : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_EQ(GetACP(), 932u) << kCodePageHint;
+    }
+};
+
+const ::testing::Environment* const codePageCheck =
+    ::testing::AddGlobalTestEnvironment(new CodePageCheck);
+
+TEST(CodePage, AnsiCodePageIs932) {
+    ASSERT_EQ(GetACP(), 932u) << kCodePageHint;
+}
+
+std::string currentDirectory() {
+    char path[4096] = {};
+    GetCurrentDirectoryA(sizeof path, path);
+    return path;
+}
+
+// Sets the current directory for one test and puts the old one back.
+struct CurrentDirectoryScope {
+    std::string saved = currentDirectory();
+    bool entered;
+    explicit CurrentDirectoryScope(const std::string& path)
+        : entered(SetCurrentDirectoryA(path.c_str()) != FALSE) {
+    }
+    ~CurrentDirectoryScope() {
+        SetCurrentDirectoryA(saved.c_str());
+    }
+};
+
+struct StartState {
+    std::string status = "?";
+    bool comma = false;
+    bool tab = true;
+    std::string folder;
+    int focusId = 0;
+    LRESULT limit = 0;
+};
+
+StartState readStartState(HWND dialog) {
+    StartState state;
+    state.status = controlText(dialog, IDC_STATUS);
+    state.comma = IsDlgButtonChecked(dialog, IDC_COMMA) == BST_CHECKED;
+    state.tab = IsDlgButtonChecked(dialog, IDC_TAB) == BST_CHECKED;
+    state.folder = controlText(dialog, IDC_OUTDIR);
+    state.focusId = GetDlgCtrlID(GetFocus());
+    state.limit = SendDlgItemMessageA(dialog, IDC_OUTDIR, EM_GETLIMITTEXT, 0, 0);
+    return state;
+}
+
+TEST(Dialog, StartsWithCommaAndTheCurrentDirectoryAndEnterEndsIt) {
+    const std::string scratch = makeScratchFolder();
+    // A folder whose name ends in a trail byte 0x5C keeps it; a drive root loses its backslash.
+    const std::string endsInHyo = joinPath(scratch, "start" + texts::kHyo);
+    ASSERT_TRUE(CreateDirectoryA(endsInHyo.c_str(), nullptr));
+    const struct {
+        std::string current;
+        std::string field;
+    } cases[] = {{endsInHyo, endsInHyo}, {"C:\\", "C:"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(showBytes(c.current));
+        CurrentDirectoryScope scope(c.current);
+        ASSERT_TRUE(scope.entered);
+        StartState state;
+        Session s;
+        s.steps = {[&](HWND dialog) {
+            state = readStartState(dialog);
+            pressKey(VK_RETURN);  // right after start the field has the focus: Enter ends
+        }};
+        runVandrel(&s);
+        expectCleanEnd(s);
+        EXPECT_TRUE(s.boxes.empty());
+        EXPECT_EQ(state.status, "");
+        EXPECT_TRUE(state.comma);
+        EXPECT_FALSE(state.tab);
+        EXPECT_EQ(showBytes(state.folder), showBytes(c.field));
+        EXPECT_EQ(state.focusId, IDC_OUTDIR);
+        EXPECT_EQ(state.limit, 260);
+    }
+}
+
+TEST(Dialog, EscapeAndTheCloseBoxEndItToo) {
+    const struct {
+        const char* name;
+        Step end;
+    } enders[] = {
+        {"Escape", [](HWND) { pressKey(VK_ESCAPE); }},
+        {"close box", [](HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const auto& e : enders) {
+        SCOPED_TRACE(e.name);
+        Session s;
+        s.steps = {e.end};
+        runVandrel(&s);
+        expectCleanEnd(s);
+        EXPECT_TRUE(s.boxes.empty());
+    }
+}
+
+struct LiveControl {
+    int id = 0;
+    std::string className;
+    std::string text;
+    RECT pixels = {};
+    DWORD style = 0;
+    DWORD exStyle = 0;
+};
+
+TEST(Dialog, LiveWindowMatchesTheTemplateTable) {
+    std::vector<LiveControl> live;
+    RECT expectedRects[8] = {};
+    DWORD style = 0, exStyle = 0;
+    std::string caption, folder = currentDirectory();
+    RECT client = {}, expectedClient = {0, 0, 175, 175}, window = {}, work = {};
+    LOGFONTA font = {};
+    int logPixelsY = 0;
+    Session s;
+    s.steps = {[&](HWND dialog) {
+        for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            LiveControl c;
+            c.id = GetDlgCtrlID(child);
+            c.className = className(child);
+            c.text = windowText(child);
+            GetWindowRect(child, &c.pixels);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&c.pixels), 2);
+            c.style = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
+            c.exStyle = static_cast<DWORD>(GetWindowLongA(child, GWL_EXSTYLE));
+            live.push_back(c);
+        }
+        for (std::size_t i = 0; i < 8; ++i) {
+            // Position and size are converted separately, as the dialog manager does.
+            const ControlSpec& c = kControls[i];
+            RECT r = {c.x, c.y, c.cx, c.cy};
+            MapDialogRect(dialog, &r);
+            expectedRects[i] = {r.left, r.top, r.left + r.right, r.top + r.bottom};
+        }
+        MapDialogRect(dialog, &expectedClient);
+        style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
+        exStyle = static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE));
+        caption = windowText(dialog);
+        GetClientRect(dialog, &client);
+        GetWindowRect(dialog, &window);
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        auto hfont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+        GetObjectA(hfont, sizeof font, &font);
+        HDC dc = GetDC(dialog);
+        logPixelsY = GetDeviceCaps(dc, LOGPIXELSY);
+        ReleaseDC(dialog, dc);
+        pressKey(VK_ESCAPE);
+    }};
+    runVandrel(&s);
+    expectCleanEnd(s);
+
+    ASSERT_EQ(live.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        const ControlSpec& want = kControls[i];
+        const LiveControl& got = live[i];
+        SCOPED_TRACE("control " + std::to_string(i + 1));
+        // What the running system makes of the template: the dialog manager gives every control
+        // WS_EX_NOPARENTNOTIFY and draws an edit's WS_BORDER as WS_EX_CLIENTEDGE; a checked radio
+        // button carries WS_TABSTOP; the field holds the current directory.
+        DWORD wantStyle = want.style;
+        DWORD wantExStyle = want.exStyle | WS_EX_NOPARENTNOTIFY;
+        std::string wantText = want.text;
+        if (want.id == IDC_OUTDIR) {
+            wantStyle &= ~static_cast<DWORD>(WS_BORDER);
+            wantExStyle |= WS_EX_CLIENTEDGE;
+            wantText = folder;
+        } else if (want.id == IDC_COMMA) {
+            wantStyle |= WS_TABSTOP;
+        }
+        EXPECT_EQ(got.id, want.id);
+        EXPECT_EQ(got.className, want.className);
+        EXPECT_EQ(showBytes(got.text), showBytes(wantText));
+        EXPECT_EQ(got.style, wantStyle) << std::hex << got.style;
+        EXPECT_EQ(got.exStyle, wantExStyle) << std::hex << got.exStyle;
+        EXPECT_EQ(got.pixels.left, expectedRects[i].left);
+        EXPECT_EQ(got.pixels.top, expectedRects[i].top);
+        EXPECT_EQ(got.pixels.right, expectedRects[i].right);
+        EXPECT_EQ(got.pixels.bottom, expectedRects[i].bottom);
+    }
+    EXPECT_EQ(caption, "Vandrel");
+    EXPECT_EQ(style & kDialogStyle, kDialogStyle) << std::hex << style;
+    EXPECT_EQ(exStyle & kDialogExStyle, kDialogExStyle) << std::hex << exStyle;
+    EXPECT_EQ(client.right, expectedClient.right);
+    EXPECT_EQ(client.bottom, expectedClient.bottom);
+    // Centred on the screen's work area, to a pixel's rounding.
+    EXPECT_NEAR((window.left + window.right) / 2, (work.left + work.right) / 2, 1);
+    EXPECT_NEAR((window.top + window.bottom) / 2, (work.top + work.bottom) / 2, 1);
+    EXPECT_EQ(showBytes(font.lfFaceName), showBytes(texts::kFontFace));
+    EXPECT_EQ(font.lfHeight, -MulDiv(9, logPixelsY, 72));
+    EXPECT_EQ(font.lfItalic, 0);
+}
+
+TEST(Dialog, SeparatorButtonsExcludeEachOther) {
+    bool afterTab[2] = {}, afterComma[2] = {};
+    Session s;
+    s.steps = {
+        [](HWND dialog) { clickButton(dialog, IDC_TAB); },
+        [&](HWND dialog) {
+            afterTab[0] = IsDlgButtonChecked(dialog, IDC_COMMA) == BST_CHECKED;
+            afterTab[1] = IsDlgButtonChecked(dialog, IDC_TAB) == BST_CHECKED;
+            clickButton(dialog, IDC_COMMA);
+        },
+        [&](HWND dialog) {
+            afterComma[0] = IsDlgButtonChecked(dialog, IDC_COMMA) == BST_CHECKED;
+            afterComma[1] = IsDlgButtonChecked(dialog, IDC_TAB) == BST_CHECKED;
+            pressKey(VK_ESCAPE);
+        },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    EXPECT_FALSE(afterTab[0]);
+    EXPECT_TRUE(afterTab[1]);
+    EXPECT_TRUE(afterComma[0]);
+    EXPECT_FALSE(afterComma[1]);
+}
+
+TEST(Dialog, FolderChooserCancelledKeepsTheFieldAndChosenReplacesIt) {
+    char pick[64];
+    std::snprintf(pick, sizeof pick, "C:\\vandrel-pick-%lu", GetCurrentProcessId());
+    const std::string chosen = pick + texts::kHyo;  // ends in the byte 0x5C
+    ASSERT_TRUE(CreateDirectoryA(chosen.c_str(), nullptr));
+    const std::string list = joinPath(makeScratchFolder(), "list.txt");
+    ASSERT_TRUE(writeBytes(list, "[A/B]\r\n1 T\r\n"));
+    const std::string output = chosen + "\\list_csv.csv";
+
+    std::string typed, afterCancel, afterChoice;
+    Session s;
+    s.chooserAnswers = {ChooserAnswer{}, ChooserAnswer{true, chosen}};
+    s.steps = {
+        [](HWND dialog) {
+            SendDlgItemMessageA(dialog, IDC_OUTDIR, EM_SETSEL, 0, -1);
+            typeText(dialog, IDC_OUTDIR, "typed");
+        },
+        [&](HWND dialog) {
+            typed = controlText(dialog, IDC_OUTDIR);
+            clickButton(dialog, IDC_BROWSE);
+        },
+        [&](HWND dialog) {
+            afterCancel = controlText(dialog, IDC_OUTDIR);
+            clickButton(dialog, IDC_BROWSE);
+        },
+        [&](HWND dialog) {
+            afterChoice = controlText(dialog, IDC_OUTDIR);
+            dropFiles(dialog, {list});
+        },
+        [](HWND) { pressKey(VK_ESCAPE); },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    EXPECT_EQ(s.choosersSeen, 2);
+    EXPECT_TRUE(s.chooserProblems.empty()) << s.chooserProblems.front();
+    EXPECT_TRUE(s.boxes.empty());
+    EXPECT_EQ(typed, "typed");
+    EXPECT_EQ(afterCancel, "typed");
+    EXPECT_EQ(showBytes(afterChoice), showBytes(chosen));
+    EXPECT_EQ(readBytes(output), "T,B,A,,-none-\r\n");
+    DeleteFileA(output.c_str());
+    RemoveDirectoryA(chosen.c_str());
+}
+
+// A current directory of few characters but more than 260 bytes: GetCurrentDirectoryA cannot
+// fill the buffer and reports the size it would need.
+TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
+    std::string deep = makeScratchFolder();
+    std::string name;
+    for (int i = 0; i < 40; ++i) {
+        name += texts::kHyo;
+    }
+    while (deep.size() <= 300) {
+        deep = joinPath(deep, name);
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << GetLastError();
+    }
+    CurrentDirectoryScope scope(deep);
+    ASSERT_TRUE(scope.entered) << GetLastError();
+    ASSERT_GT(GetCurrentDirectoryA(0, nullptr), 261u);
+
+    StartState state;
+    Session s;
+    s.steps = {[&](HWND dialog) {
+        state = readStartState(dialog);
+        pressKey(VK_ESCAPE);
+    }};
+    runVandrel(&s);
+    expectCleanEnd(s);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(showBytes(s.boxes[0].text), showBytes(texts::kNoCurrentDir));
+    EXPECT_EQ(s.boxes[0].caption, texts::kDefaultCaption);
+    EXPECT_TRUE(s.boxes[0].ownedByDialog);
+    EXPECT_TRUE(s.boxes[0].okButtonOnly);
+    EXPECT_FALSE(s.boxes[0].dialogVisible) << "raised during WM_INITDIALOG";
+    EXPECT_EQ(state.folder, "");
+    EXPECT_NE(state.limit, 260) << "the field keeps the platform's limit";
+    EXPECT_TRUE(state.comma);
+    EXPECT_EQ(state.status, "");
+}
+
+TEST(Dialog, AStringThatCannotBeLoadedShowsAnEmptyBox) {
+    Session s;
+    s.steps = {[](HWND dialog) { showStringMessage(dialog, 3); },  // the table has no id 3
+               [](HWND) { pressKey(VK_ESCAPE); }};
+    runVandrel(&s);
+    expectCleanEnd(s);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].text, "");
+    EXPECT_TRUE(s.boxes[0].ownedByDialog);
+    EXPECT_TRUE(s.boxes[0].okButtonOnly);
+}
+
+}  // namespace
