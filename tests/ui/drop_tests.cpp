@@ -333,4 +333,17 @@ TEST(Drop, DriveRootFieldWritesIntoTheRoot) {
     DeleteFileA(output.c_str());
 }
 
+// Three characters or fewer are neither created nor refused: with no drive Q: every file of the
+// batch fails on its own, since its table cannot be opened.
+TEST(Drop, MissingDriveIsNotRefusedButEveryFileFails) {
+    Files f;
+    const std::string a = f.write("a.txt", trackList("A"));
+    const std::string b = f.write("b.txt", trackList("B"));
+    const DropRun r = dropOnce("Q:", {a, b});
+    ASSERT_EQ(r.session.boxes.size(), 2u);
+    expectFailureBox(r.session.boxes[0], a + texts::kConvertFailed);
+    expectFailureBox(r.session.boxes[1], b + texts::kConvertFailed);
+    EXPECT_EQ(r.status, "Q:\\b_csv.csv");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Times a drop of 1,000 small track lists onto the real window against convertFile alone in a
 // loop over the same files, in the same run. Not a test: it prints the figures.
-//   xvfb-run -a cmake/wine-run.sh <build>/wineprefix <build>/tests/ui/ui_bench.exe
+//   xvfb-run -a cmake/wine-run.sh $PWD/<build>/wineprefix <build>/tests/ui/ui_bench.exe
+// (from the source folder; the prefix path must be absolute)
 
 // Before <windows.h>: its TextOut macro would otherwise rename the conversion's stream type.
 #include "convert/convert.h"
