@@ -12,6 +12,11 @@ unset LC_ALL LC_CTYPE LANGUAGE
 # Makes the prefix on first use; then keeps its server running with stdio detached (a server
 # that inherits ctest's pipes would keep ctest waiting for ever).
 "$here/cmake/wine-run.sh" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>&1
+# The tests' windows are not handed to a window manager: a virtual display has none, and Wine
+# otherwise waits for one each time a dialog is shown (about two seconds a dialog). The demo and
+# the package test keep the default, since they rely on focus moving as it does on a desktop.
+LANG=ja_JP.UTF-8 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    </dev/null >/dev/null 2>&1
 LANG=ja_JP.UTF-8 wineserver -p </dev/null >/dev/null 2>&1
 LANG=ja_JP.UTF-8 wine wineboot </dev/null >/dev/null 2>&1
 
