@@ -32,17 +32,17 @@ std::size_t readMemory(void* handle, unsigned char* dst, std::size_t cap, bool*)
     return n;
 }
 
-// Length of the run of bytes before the first LF, CR or Ctrl-Z (n when there is none). Three
-// library searches beat one byte loop: each is vectorised, and the later ones search less.
+// Length of the run of bytes before the first LF, CR or Ctrl-Z (n when there is none).
 std::size_t lineDataLength(const unsigned char* p, std::size_t n) {
-    const unsigned char stops[] = {'\n', '\r', kCtrlZ};
-    for (unsigned char stop : stops) {
-        const void* hit = std::memchr(p, stop, n);
-        if (hit != nullptr) {
-            n = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - p);
+    // Every stop byte is below 0x20, so one compare rules out nearly every byte.
+    std::size_t k = 0;
+    for (; k < n; ++k) {
+        const unsigned char c = p[k];
+        if (c < 0x20 && (c == '\n' || c == '\r' || c == kCtrlZ)) {
+            break;
         }
     }
-    return n;
+    return k;
 }
 
 // Gives true when at least one byte is waiting in the buffer.
