@@ -20,6 +20,10 @@ struct ConvertFile : ::testing::Test {
     std::string dir = makeScratchFolder();
     std::string in = joinPath(dir, "list.txt");
     std::string out = joinPath(dir, "list_csv.csv");
+
+    void TearDown() override {
+        removeTree(dir);
+    }
 };
 
 TEST_F(ConvertFile, ConvertsAndReplacesAnEarlierTable) {

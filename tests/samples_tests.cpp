@@ -70,6 +70,7 @@ TEST(Samples, ConvertToTheShippedTables) {
                                  << "\nwant: " << showBytes(expected);
         EXPECT_EQ(readBytes(in), before) << in;
     }
+    removeTree(dir);
 }
 
 }  // namespace

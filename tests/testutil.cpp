@@ -1,11 +1,13 @@
 #include "tests/testutil.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -69,6 +71,64 @@ bool fileExists(const std::string& path) {
         std::fclose(f);
     }
     return f != nullptr;
+}
+
+bool isFolderOnDisk(const std::string& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+#endif
+}
+
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+#ifdef _WIN32
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        names.push_back(found.cFileName);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+#else
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        names.push_back(entry->d_name);
+    }
+    ::closedir(dir);
+#endif
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& n) { return n == "." || n == ".."; }),
+                names.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void removeTree(const std::string& path) {
+    if (!isFolderOnDisk(path)) {
+#ifdef _WIN32
+        DeleteFileA(path.c_str());
+#else
+        ::unlink(path.c_str());
+#endif
+        return;
+    }
+    for (const std::string& name : entriesOf(path)) {
+        removeTree(joinPath(path, name));
+    }
+#ifdef _WIN32
+    RemoveDirectoryA(path.c_str());
+#else
+    ::rmdir(path.c_str());
+#endif
 }
 
 std::string showBytes(const std::string& bytes) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The path separator of the platform the tests run on.
 #ifdef _WIN32
@@ -23,6 +24,15 @@ bool writeBytes(const std::string& path, const std::string& bytes);
 std::string readBytes(const std::string& path, bool* ok = nullptr);
 
 bool fileExists(const std::string& path);
+
+// What the file system itself holds, asked without going through the code under test.
+bool isFolderOnDisk(const std::string& path);
+
+// The names in folder, sorted, without "." and "..".
+std::vector<std::string> entriesOf(const std::string& folder);
+
+// Removes path, and everything in it when it is a folder.
+void removeTree(const std::string& path);
 
 // A readable rendering of bytes for failure messages: printable ASCII as is, others as \xNN.
 std::string showBytes(const std::string& bytes);
