@@ -170,10 +170,6 @@ void textOutWrite(TextOut* out, const char* s, std::size_t n) {
     }
 }
 
-void textOutPuts(TextOut* out, const char* s) {
-    textOutWrite(out, s, std::strlen(s));
-}
-
 bool textOutFlush(TextOut* out) {
     drain(out);
     return !out->failed;

@@ -69,8 +69,5 @@ void textOutInit(TextOut* out, ByteSink sink);
 // Appends n bytes, each LF as CR LF. After a failure the bytes are dropped.
 void textOutWrite(TextOut* out, const char* s, std::size_t n);
 
-// Appends a NUL-terminated string, each LF as CR LF.
-void textOutPuts(TextOut* out, const char* s);
-
 // Hands every buffered byte to the sink; gives false if any write of this stream has failed.
 bool textOutFlush(TextOut* out);

@@ -127,8 +127,8 @@ TEST(TextOut, EachLfBecomesCrLf) {
     TestSink sink;
     static TextOut out;
     textOutInit(&out, ByteSink{writeTest, &sink});
-    textOutPuts(&out, "a\nb");
-    textOutPuts(&out, "\n\n");
+    textOutWrite(&out, "a\nb", 3);
+    textOutWrite(&out, "\n\n", 2);
     const std::string big(3 * kStreamBufferSize + 5, 'q');
     textOutWrite(&out, big.data(), big.size());
     ASSERT_TRUE(textOutFlush(&out));
