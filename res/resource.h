@@ -1,6 +1,9 @@
 // Resource identifiers shared by vandrel.rc and the window code.
-// Plain #defines only: the resource compilers read this file too.
+// Plain #defines only: the resource compilers read this file too. The ids are fixed: tests and
+// scripts drive the window by them, so a number never changes once given.
 #pragma once
+
+#define IDC_STATIC (-1)  // a control no code addresses (the group boxes); as in winres.h
 
 #define IDD_MAIN 101  // the main dialog
 #define IDI_MAIN 102  // the program icon

@@ -32,9 +32,10 @@ static_assert(kDroppedPathLimit + kConvertFailedSuffix <= 1024,
               "the failure text must fit wsprintfA's output limit");
 
 const char* separatorChosen(HWND dialog) {
-    // Exact equality: a Tab button that also has the focus or is pushed does not count as checked.
+    // The state also carries the focus, pushed and hot flags (a button just clicked keeps the
+    // focus, a pointer resting on a themed one makes it hot): only the check bit is the choice.
     LRESULT state = SendDlgItemMessageA(dialog, IDC_TAB, BM_GETSTATE, 0, 0);
-    return state == BST_CHECKED ? "\t" : ",";
+    return (state & BST_CHECKED) != 0 ? "\t" : ",";
 }
 
 }  // namespace

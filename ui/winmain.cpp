@@ -2,12 +2,18 @@
 
 #include "ui/ui.h"
 
+#include <commctrl.h>
 #include <objbase.h>
 
 #include "res/resource.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     appInstance = instance;
+    // The manifest asks for version 6 of the common controls (themed buttons, fields and
+    // statics); the platform wants them loaded before the first window of theirs is made. A
+    // failure leaves the classic controls, which work just the same.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     // The folder chooser hosts shell objects, which need an apartment-threaded COM on the
     // thread that runs it: this one.
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

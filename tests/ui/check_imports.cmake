@@ -1,5 +1,8 @@
 # cmake -DOBJDUMP=<objdump> -DEXE=<Vandrel.exe> -P check_imports.cmake
-# Fails when the executable is not a GUI program or imports a MinGW runtime DLL.
+# Fails when the executable is not a GUI program or imports any DLL but the system's own that
+# Vandrel uses (a MinGW runtime DLL, say, would be missing on the user's machine).
+cmake_minimum_required(VERSION 3.25)
+set(allowed KERNEL32.dll USER32.dll SHELL32.dll ole32.dll COMCTL32.dll msvcrt.dll)
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "${OBJDUMP} could not read ${EXE}")
@@ -8,9 +11,13 @@ string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 if(NOT imports)
     message(FATAL_ERROR "no imports found in ${EXE}: not a PE executable?")
 endif()
+string(TOLOWER "${allowed}" allowed)
 foreach(line ${imports})
-    if(line MATCHES "(libgcc|libstdc\\+\\+|libwinpthread)")
-        message(FATAL_ERROR "${EXE} depends on a MinGW runtime DLL: ${line}")
+    string(REGEX REPLACE "^DLL Name: *" "" dll "${line}")
+    string(STRIP "${dll}" dll)
+    string(TOLOWER "${dll}" dll)
+    if(NOT dll IN_LIST allowed)
+        message(FATAL_ERROR "${EXE} imports ${dll}, which is not one of: ${allowed}")
     endif()
 endforeach()
 if(NOT headers MATCHES "Subsystem[ \t]+00000002")

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "res/resource.h"
 #include "text/sjis.h"
 
 namespace {
@@ -90,7 +91,7 @@ void recordBox(HWND box) {
     seen.caption = windowText(box);
     seen.ownedByDialog = GetWindow(box, GW_OWNER) == run.session->dialog;
     if (run.session->dialog != nullptr) {
-        seen.statusLine = controlText(run.session->dialog, 1001);
+        seen.statusLine = controlText(run.session->dialog, IDC_STATUS);
         seen.dialogVisible = IsWindowVisible(run.session->dialog) != FALSE;
     }
     BoxLook look;

@@ -6,6 +6,8 @@
 #include "tests/ui/driver.h"
 #include "tests/ui/expect.h"
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -137,26 +139,79 @@ TEST(Drop, CommaBatchThenTabBatchThenCommaAgain) {
     }
 }
 
-// The separator is a tab only when the Tab button's state is exactly "checked": right after a
-// click the button also has the focus, and that drop still gets commas.
-TEST(Drop, TabButtonStillHoldingTheFocusGivesCommas) {
-    Files f;
-    const std::string a = f.write("a.txt", trackList("A"));
-    LRESULT state = 0;
-    Session s;
-    s.steps = {
-        [](HWND dialog) { clickButton(dialog, IDC_TAB); },
-        [&](HWND dialog) {
-            state = SendDlgItemMessageA(dialog, IDC_TAB, BM_GETSTATE, 0, 0);
-            setFolder(dialog, f.scratch);
-            dropFiles(dialog, {a});
-        },
-        [](HWND) { pressKey(VK_ESCAPE); },
+// Handles the dialog's messages for up to limitMs, until the Tab button's state holds flag.
+bool awaitTabState(HWND dialog, LRESULT flag, DWORD limitMs) {
+    const DWORD start = GetTickCount();
+    while ((SendDlgItemMessageA(dialog, IDC_TAB, BM_GETSTATE, 0, 0) & flag) == 0) {
+        if (GetTickCount() - start > limitMs) {
+            return false;
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+    return true;
+}
+
+// The pointer comes to rest on the Tab button, as the user's would after clicking it; a themed
+// button then shows itself hot.
+void restPointerOnTab(HWND dialog) {
+    HWND tab = GetDlgItem(dialog, IDC_TAB);
+    RECT r;
+    GetClientRect(tab, &r);
+    POINT centre = {r.right / 2, r.bottom / 2};
+    ClientToScreen(tab, &centre);
+    SetCursorPos(centre.x, centre.y);
+    PostMessageA(tab, WM_MOUSEMOVE, 0, MAKELPARAM(r.right / 2, r.bottom / 2));
+}
+
+// Whatever else the Tab button's state holds beside its check (the focus right after a click,
+// the pushed look, the hot look under the pointer), the drop writes tabs.
+TEST(Drop, TabCheckedGivesTabsWhateverElseItsStateHolds) {
+    const struct {
+        const char* name;
+        LRESULT flag;  // the state bit the case adds to BST_CHECKED
+        Step arrange;  // runs after the click on Tab
+    } cases[] = {
+        {"focused", BST_FOCUS, [](HWND) {}},
+        {"pushed", BST_PUSHED,
+         [](HWND dialog) {
+             focusField(dialog);
+             PostMessageA(GetDlgItem(dialog, IDC_TAB), BM_SETSTATE, TRUE, 0);
+         }},
+        {"hot", BST_HOT,
+         [](HWND dialog) {
+             focusField(dialog);
+             restPointerOnTab(dialog);
+         }},
     };
-    runVandrel(&s);
-    expectCleanEnd(s);
-    EXPECT_EQ(state, BST_CHECKED | BST_FOCUS);
-    EXPECT_EQ(showBytes(readBytes(f.path("a_csv.csv"))), showBytes(tagTable("A", ",")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files f;
+        const std::string a = f.write("a.txt", trackList("A"));
+        LRESULT state = 0;
+        bool arrived = false;
+        Session s;
+        s.steps = {
+            [](HWND dialog) { clickButton(dialog, IDC_TAB); },
+            c.arrange,
+            [&](HWND dialog) {
+                arrived = awaitTabState(dialog, c.flag, 3000);
+                state = SendDlgItemMessageA(dialog, IDC_TAB, BM_GETSTATE, 0, 0);
+                setFolder(dialog, f.scratch);
+                dropFiles(dialog, {a});
+            },
+            [](HWND) { pressKey(VK_ESCAPE); },
+        };
+        runVandrel(&s);
+        expectCleanEnd(s);
+        EXPECT_TRUE(arrived) << "state " << std::hex << state;
+        EXPECT_EQ(state & (BST_CHECKED | c.flag), BST_CHECKED | c.flag) << std::hex << state;
+        EXPECT_EQ(showBytes(readBytes(f.path("a_csv.csv"))), showBytes(tagTable("A", "\t")));
+    }
 }
 
 TEST(Drop, EmptySecondOfThreeGivesOneMessageAndThreeOutputs) {

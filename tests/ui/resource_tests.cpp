@@ -121,7 +121,7 @@ TEST(Resources, DialogTemplateIsTheTable) {
         const std::wstring face = r.text();
         EXPECT_EQ(face, L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF");
         EXPECT_EQ(face, wide(texts::kFontFace));
-        for (const ControlSpec& want : kControls) {
+        for (const ExpectedControl& want : kControls) {
             SCOPED_TRACE(want.id);
             r.align4();
             EXPECT_EQ(r.dword(), 0u);  // help id

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "res/resource.h"
+
 namespace texts {
 
 inline const std::string kNoMemory =  // メモリ確保に失敗しました
@@ -45,7 +47,7 @@ inline const std::string kNo = "\x94\x5C";   // 能
 
 // One control of the main dialog, in template order, as the template holds it. Positions and
 // sizes are in dialog units; the styles include WS_CHILD and WS_VISIBLE.
-struct ControlSpec {
+struct ExpectedControl {
     int id;
     const char* className;
     WORD classAtom;  // the template's ordinal for the class
@@ -56,15 +58,15 @@ struct ControlSpec {
 };
 
 // clang-format off
-inline const ControlSpec kControls[] = {
-    {-1,   "Button", 0x80, texts::kDropHere,       5,   80,  165, 80, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
-    {-1,   "Button", 0x80, texts::kSeparatorGroup, 5,   5,   165, 30, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
-    {1000, "Button", 0x80, texts::kComma,          10,  20,  34,  10, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
-    {1001, "Static", 0x82, "",                     0,   165, 175, 10, WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, WS_EX_STATICEDGE},
-    {1004, "Button", 0x80, texts::kTab,            55,  20,  27,  10, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0},
-    {1007, "Edit",   0x81, "",                     10,  55,  145, 12, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
-    {-1,   "Button", 0x80, texts::kFolderGroup,    5,   40,  165, 35, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
-    {1006, "Button", 0x80, "...",                  155, 55,  10,  13, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 0},
+inline const ExpectedControl kControls[] = {
+    {IDC_STATIC, "Button", 0x80, texts::kDropHere,       5,   80,  165, 80, WS_CHILD | WS_VISIBLE | BS_GROUPBOX,                                        0},
+    {IDC_STATIC, "Button", 0x80, texts::kSeparatorGroup, 5,   5,   165, 30, WS_CHILD | WS_VISIBLE | BS_GROUPBOX,                                        0},
+    {IDC_COMMA,  "Button", 0x80, texts::kComma,          10,  20,  34,  10, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,                                 0},
+    {IDC_STATUS, "Static", 0x82, "",                     0,   165, 175, 10, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS | WS_GROUP, WS_EX_STATICEDGE},
+    {IDC_TAB,    "Button", 0x80, texts::kTab,            55,  20,  27,  10, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,                                 0},
+    {IDC_OUTDIR, "Edit",   0x81, "",                     10,  55,  145, 12, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,            0},
+    {IDC_STATIC, "Button", 0x80, texts::kFolderGroup,    5,   40,  165, 35, WS_CHILD | WS_VISIBLE | BS_GROUPBOX,                                        0},
+    {IDC_BROWSE, "Button", 0x80, "...",                  155, 55,  10,  13, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP,                         0},
 };
 // clang-format on
 

@@ -158,7 +158,7 @@ TEST(Dialog, LiveWindowMatchesTheTemplateTable) {
         }
         for (std::size_t i = 0; i < 8; ++i) {
             // Position and size are converted separately, as the dialog manager does.
-            const ControlSpec& c = kControls[i];
+            const ExpectedControl& c = kControls[i];
             RECT r = {c.x, c.y, c.cx, c.cy};
             MapDialogRect(dialog, &r);
             expectedRects[i] = {r.left, r.top, r.left + r.right, r.top + r.bottom};
@@ -182,7 +182,7 @@ TEST(Dialog, LiveWindowMatchesTheTemplateTable) {
 
     ASSERT_EQ(live.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
-        const ControlSpec& want = kControls[i];
+        const ExpectedControl& want = kControls[i];
         const LiveControl& got = live[i];
         SCOPED_TRACE("control " + std::to_string(i + 1));
         // What the running system makes of the template: the dialog manager gives every control
