@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when any are missing: bash scripts/deps.sh GROUP...
 # Groups: core (native build and tests), fuzz, bench, windows (cross build, Wine, Xvfb, fonts),
-# demo (virtual display tools and the drag source). Installs directly as root, otherwise through
+# demo (virtual display tools, a window manager for the screenshots' title bars, the drag source,
+# the icon tools). Installs directly as root, otherwise through
 # sudo; without either it stops and lists what to install.
 set -euo pipefail
 
@@ -10,7 +11,7 @@ declare -A group=(
     [fuzz]="clang libclang-rt-14-dev"
     [bench]="libbenchmark-dev"
     [windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth locales fonts-ipafont-gothic util-linux"
-    [demo]="xvfb xauth imagemagick libx11-dev x11-utils xdotool python3"
+    [demo]="xvfb xauth imagemagick icoutils openbox libx11-dev x11-utils xdotool python3"
 )
 
 wanted=()

@@ -49,9 +49,33 @@ int browseForFolder(HWND dialog, int controlId) {
     return 0;
 }
 
+namespace {
+
+// A dialog shows no icon of its own: the title bar, Alt+Tab and the taskbar take the ones set
+// here, each at the size the system draws it. Shared images belong to the system, which frees
+// them; they are loaded at the standard sizes, as shared images must be.
+void setDialogIcons(HWND dialog) {
+    const struct {
+        WPARAM kind;
+        int width;
+        int height;
+    } icons[] = {
+        {ICON_BIG, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)},
+        {ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)},
+    };
+    for (const auto& icon : icons) {
+        HANDLE image = LoadImageA(appInstance, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, icon.width,
+                                  icon.height, LR_SHARED);
+        SendMessageA(dialog, WM_SETICON, icon.kind, reinterpret_cast<LPARAM>(image));
+    }
+}
+
+}  // namespace
+
 INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
+            setDialogIcons(dialog);
             SendDlgItemMessageA(dialog, IDC_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
             CheckDlgButton(dialog, IDC_COMMA, BST_CHECKED);
             initOutputFolder(dialog);

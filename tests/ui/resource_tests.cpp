@@ -174,7 +174,9 @@ TEST(Resources, StringTableHoldsIds124AndNo3) {
     }
 }
 
-TEST(Resources, IconIsOne32x32ImageOf16Colours) {
+// Every size Windows draws the icon at from 100 % to 200 %, and 256 for Explorer's large views.
+TEST(Resources, IconHoldsEverySizeIn32BitColourWithAlpha) {
+    const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
     for (const Module& m : modules()) {
         SCOPED_TRACE(m.name);
         const std::vector<BYTE> group = resourceBytes(m.handle, RT_GROUP_ICON, IDI_MAIN);
@@ -182,24 +184,126 @@ TEST(Resources, IconIsOne32x32ImageOf16Colours) {
         Reader r{group};
         EXPECT_EQ(r.word(), 0);
         EXPECT_EQ(r.word(), 1);  // icons
-        ASSERT_EQ(r.word(), 1);  // images
-        EXPECT_EQ(r.byte(), 32);
-        EXPECT_EQ(r.byte(), 32);
-        EXPECT_EQ(r.byte(), 16);  // colours
-        r.byte();
-        EXPECT_EQ(r.word(), 1);  // planes
-        EXPECT_EQ(r.word(), 4);  // bits per pixel
-        r.dword();
-        const WORD imageId = r.word();
-        const std::vector<BYTE> image = resourceBytes(m.handle, RT_ICON, imageId);
-        ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
-        BITMAPINFOHEADER header;
-        std::memcpy(&header, image.data(), sizeof header);
-        EXPECT_EQ(header.biWidth, 32);
-        EXPECT_EQ(header.biHeight, 64);  // image and mask
-        EXPECT_EQ(header.biBitCount, 4);
-        EXPECT_NE(LoadImageA(m.handle, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, 32, 32, 0), nullptr);
+        ASSERT_EQ(r.word(), std::size(sizes));
+        for (const int size : sizes) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(r.byte(), size % 256);  // 256 is written as 0
+            EXPECT_EQ(r.byte(), size % 256);
+            EXPECT_EQ(r.byte(), 0);  // no palette
+            r.byte();
+            EXPECT_EQ(r.word(), 1);   // planes
+            EXPECT_EQ(r.word(), 32);  // bits per pixel
+            r.dword();
+            const std::vector<BYTE> image = resourceBytes(m.handle, RT_ICON, r.word());
+            ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
+            if (size == 256) {
+                // PNG-compressed: the signature, then IHDR with the size, 8 bits, RGBA (6).
+                const BYTE png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+                EXPECT_EQ(std::memcmp(image.data(), png, sizeof png), 0);
+                EXPECT_EQ(std::string(image.begin() + 12, image.begin() + 16), "IHDR");
+                EXPECT_EQ((image[16] << 24 | image[17] << 16 | image[18] << 8 | image[19]), 256);
+                EXPECT_EQ((image[20] << 24 | image[21] << 16 | image[22] << 8 | image[23]), 256);
+                EXPECT_EQ(image[24], 8);
+                EXPECT_EQ(image[25], 6);
+            } else {
+                BITMAPINFOHEADER header;
+                std::memcpy(&header, image.data(), sizeof header);
+                EXPECT_EQ(header.biWidth, size);
+                EXPECT_EQ(header.biHeight, 2 * size);  // image and mask
+                EXPECT_EQ(header.biBitCount, 32);
+                // A real alpha channel: clear corners, opaque inside and soft edges between.
+                const std::size_t pixels = static_cast<std::size_t>(size * size);
+                ASSERT_GE(image.size(), sizeof header + 4 * pixels);
+                bool clear = false, opaque = false, soft = false;
+                for (std::size_t i = 0; i < pixels; ++i) {
+                    const BYTE alpha = image[sizeof header + 4 * i + 3];
+                    clear = clear || alpha == 0;
+                    opaque = opaque || alpha == 255;
+                    soft = soft || (alpha > 0 && alpha < 255);
+                }
+                EXPECT_TRUE(clear && opaque && soft);
+            }
+            HANDLE icon =
+                LoadImageA(m.handle, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, size, size, 0);
+            EXPECT_NE(icon, nullptr);
+            DestroyIcon(static_cast<HICON>(icon));
+        }
+        EXPECT_FALSE(r.overran);
     }
+}
+
+// The manifest is read the way the loader reads it, in whatever language it was written.
+std::string manifestText(HMODULE module) {
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    if (found == nullptr) {
+        return std::string();
+    }
+    const char* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    std::string text(data, SizeofResource(module, found));
+    // Runs of white space as one space, so that a check does not depend on line breaks.
+    std::string squeezed;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!space) {
+            squeezed += c;
+        } else if (!squeezed.empty() && squeezed.back() != ' ') {
+            squeezed += ' ';
+        }
+    }
+    return squeezed;
+}
+
+TEST(Resources, ManifestAsksForThemesDpiAwarenessAndNoCodePageOfItsOwn) {
+    const char* const elements[] = {
+        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+        "publicKeyToken=\"6595b64144ccf1df\"",
+        "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm"
+        "</dpiAware>",
+        "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+        "PerMonitorV2, PerMonitor</dpiAwareness>",
+        "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",  // Windows 7
+        "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",  // Windows 8
+        "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",  // Windows 8.1
+        "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // Windows 10 and 11
+        "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
+    };
+    for (const Module& m : modules()) {
+        SCOPED_TRACE(m.name);
+        const std::string xml = manifestText(m.handle);
+        ASSERT_FALSE(xml.empty()) << "no resource 1 of type 24";
+        for (const char* element : elements) {
+            EXPECT_NE(xml.find(element), std::string::npos) << element;
+        }
+        // The comment may name it; no element may be it.
+        EXPECT_EQ(xml.find("<activeCodePage"), std::string::npos);
+        EXPECT_EQ(xml.find(":activeCodePage"), std::string::npos);
+        EXPECT_EQ(xml.find("activeCodePage>"), std::string::npos);
+    }
+
+    // And the system reads Vandrel.exe's manifest as meant.
+    ACTCTXA context = {};
+    context.cbSize = sizeof context;
+    context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    const std::string exe = vandrelExePath();
+    context.lpSource = exe.c_str();
+    context.lpResourceName = MAKEINTRESOURCEA(1);
+    HANDLE activation = CreateActCtxA(&context);
+    ASSERT_NE(activation, INVALID_HANDLE_VALUE) << GetLastError();
+    wchar_t value[64] = {};
+    SIZE_T written = 0;
+    EXPECT_TRUE(QueryActCtxSettingsW(0, activation,
+                                     L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+                                     L"dpiAwareness", value, std::size(value), &written));
+    EXPECT_STREQ(value, L"PerMonitorV2, PerMonitor");
+    EXPECT_TRUE(QueryActCtxSettingsW(0, activation,
+                                     L"http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+                                     L"dpiAware", value, std::size(value), &written));
+    EXPECT_STREQ(value, L"true/pm");
+    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level = {};
+    EXPECT_TRUE(QueryActCtxW(0, activation, nullptr, RunlevelInformationInActivationContext, &level,
+                             sizeof level, nullptr));
+    EXPECT_EQ(level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
+    ReleaseActCtx(activation);
 }
 
 // One node of a version block: a key, its value and its children.

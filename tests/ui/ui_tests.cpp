@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "res/resource.h"
 #include "tests/testutil.h"
@@ -219,6 +220,120 @@ TEST(Dialog, LiveWindowMatchesTheTemplateTable) {
     EXPECT_EQ(showBytes(font.lfFaceName), showBytes(texts::kFontFace));
     EXPECT_EQ(font.lfHeight, -MulDiv(9, logPixelsY, 72));
     EXPECT_EQ(font.lfItalic, 0);
+    // Laid out in dialog units, the window grows with the font at every scale: no control may
+    // then stick out of the client area.
+    for (const LiveControl& c : live) {
+        SCOPED_TRACE(c.id);
+        EXPECT_GE(c.pixels.left, 0);
+        EXPECT_GE(c.pixels.top, 0);
+        EXPECT_LE(c.pixels.right, client.right);
+        EXPECT_LE(c.pixels.bottom, client.bottom);
+    }
+    // A run meant for another scale (VANDREL_EXPECT_DPI, set by the ctest entry that starts it)
+    // must really have had it.
+    const char* wanted = std::getenv("VANDREL_EXPECT_DPI");
+    EXPECT_EQ(logPixelsY, wanted != nullptr ? std::atoi(wanted) : 96);
+}
+
+// The running window has the common controls of version 6 that the manifest asks for (themed),
+// and the program's icon in both sizes. (Wine makes every process DPI aware, manifest or not:
+// the awareness is checked where the system reads it from the manifest.)
+TEST(Dialog, RunsThemedAndWithItsIcon) {
+    LRESULT ideal = 0;
+    SIZE idealSize = {};
+    SIZE icons[2] = {};
+    const int wanted[2][2] = {{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)},
+                              {GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)}};
+    Session s;
+    s.steps = {[&](HWND dialog) {
+        // Only the buttons of version 6 know this message; the classic ones leave it unanswered.
+        ideal = SendDlgItemMessageA(dialog, IDC_TAB, BCM_GETIDEALSIZE, 0,
+                                    reinterpret_cast<LPARAM>(&idealSize));
+        const WPARAM kinds[2] = {ICON_BIG, ICON_SMALL};
+        for (int i = 0; i < 2; ++i) {
+            auto icon = reinterpret_cast<HICON>(SendMessageA(dialog, WM_GETICON, kinds[i], 0));
+            ICONINFO info = {};
+            if (icon != nullptr && GetIconInfo(icon, &info)) {
+                BITMAP bitmap = {};
+                GetObjectA(info.hbmColor, sizeof bitmap, &bitmap);
+                icons[i] = {bitmap.bmWidth, bitmap.bmHeight};
+                DeleteObject(info.hbmColor);
+                DeleteObject(info.hbmMask);
+            }
+        }
+        pressKey(VK_ESCAPE);
+    }};
+    runVandrel(&s);
+    expectCleanEnd(s);
+    EXPECT_EQ(ideal, TRUE) << "the buttons are not the common controls of version 6";
+    EXPECT_GT(idealSize.cx, 0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "big" : "small");
+        EXPECT_EQ(icons[i].cx, wanted[i][0]);
+        EXPECT_EQ(icons[i].cy, wanted[i][1]);
+    }
+}
+
+// The status line holds the whole output path, whatever it draws: an & stays a character, and a
+// path too long for the line keeps its file name and loses the middle of its folder to "...".
+TEST(Dialog, StatusLineHoldsTheWholePathAndShowsItsFileName) {
+    const std::string scratch = makeScratchFolder();
+    std::string longFolder = joinPath(scratch, "S&G");
+    while (longFolder.size() < 200 - std::string("\\list_csv.csv").size()) {
+        longFolder = joinPath(longFolder, texts::kHyo + "2024" + texts::kSo);
+    }
+    const struct {
+        const char* name;
+        std::string folder;
+    } cases[] = {{"S&G", joinPath(scratch, "S&G")}, {"200 bytes", longFolder}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string list = joinPath(scratch, "list.txt");
+        ASSERT_TRUE(writeBytes(list, "[A/B]\r\n1 T\r\n"));
+        const std::string output = joinPath(c.folder, "list_csv.csv");
+        std::string status, drawn;
+        DWORD style = 0;
+        Session s;
+        s.steps = {
+            [&](HWND dialog) {
+                SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_SETTEXT, 0,
+                                    reinterpret_cast<LPARAM>(c.folder.c_str()));
+                dropFiles(dialog, {list});
+            },
+            [&](HWND dialog) {
+                HWND line = GetDlgItem(dialog, IDC_STATUS);
+                status = windowText(line);
+                style = static_cast<DWORD>(GetWindowLongA(line, GWL_STYLE));
+                // What the line draws: its own text, font and width, through the same rules.
+                char text[1024] = {};
+                lstrcpynA(text, status.c_str(), sizeof text - 8);
+                RECT r;
+                GetClientRect(line, &r);
+                HDC dc = GetDC(line);
+                HGDIOBJ old = SelectObject(
+                    dc, reinterpret_cast<HGDIOBJ>(SendMessageA(line, WM_GETFONT, 0, 0)));
+                DrawTextA(
+                    dc, text, -1, &r,
+                    DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+                SelectObject(dc, old);
+                ReleaseDC(line, dc);
+                drawn = text;
+                pressKey(VK_ESCAPE);
+            },
+        };
+        runVandrel(&s);
+        expectCleanEnd(s);
+        EXPECT_TRUE(s.boxes.empty());
+        EXPECT_EQ(showBytes(status), showBytes(output));
+        EXPECT_EQ(style & (SS_NOPREFIX | SS_PATHELLIPSIS), DWORD{SS_NOPREFIX | SS_PATHELLIPSIS});
+        EXPECT_EQ(readBytes(output), "T,B,A,,-none-\r\n");
+        const std::string tail = "\\list_csv.csv";
+        ASSERT_GE(drawn.size(), tail.size());
+        EXPECT_EQ(drawn.substr(drawn.size() - tail.size()), tail) << showBytes(drawn);
+        if (output.size() >= 200) {
+            EXPECT_NE(drawn.find("..."), std::string::npos) << showBytes(drawn);
+        }
+    }
 }
 
 TEST(Dialog, SeparatorButtonsExcludeEachOther) {
