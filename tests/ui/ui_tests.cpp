@@ -278,10 +278,14 @@ TEST(Dialog, RunsThemedAndWithItsIcon) {
 // path too long for the line keeps its file name and loses the middle of its folder to "...".
 TEST(Dialog, StatusLineHoldsTheWholePathAndShowsItsFileName) {
     const std::string scratch = makeScratchFolder();
+    // An output path of exactly 200 bytes: folders of two-byte names, then one of x to fill.
+    const std::size_t folderSize = 200 - std::string("\\list_csv.csv").size();
     std::string longFolder = joinPath(scratch, "S&G");
-    while (longFolder.size() < 200 - std::string("\\list_csv.csv").size()) {
+    // Each name adds 9 bytes; room is left for a separator and at least one x.
+    while (longFolder.size() + 9 + 2 <= folderSize) {
         longFolder = joinPath(longFolder, texts::kHyo + "2024" + texts::kSo);
     }
+    longFolder = joinPath(longFolder, std::string(folderSize - longFolder.size() - 1, 'x'));
     const struct {
         const char* name;
         std::string folder;
@@ -325,12 +329,15 @@ TEST(Dialog, StatusLineHoldsTheWholePathAndShowsItsFileName) {
         expectCleanEnd(s);
         EXPECT_TRUE(s.boxes.empty());
         EXPECT_EQ(showBytes(status), showBytes(output));
+        if (c.folder == longFolder) {
+            EXPECT_EQ(output.size(), 200u);
+        }
         EXPECT_EQ(style & (SS_NOPREFIX | SS_PATHELLIPSIS), DWORD{SS_NOPREFIX | SS_PATHELLIPSIS});
         EXPECT_EQ(readBytes(output), "T,B,A,,-none-\r\n");
         const std::string tail = "\\list_csv.csv";
         ASSERT_GE(drawn.size(), tail.size());
         EXPECT_EQ(drawn.substr(drawn.size() - tail.size()), tail) << showBytes(drawn);
-        if (output.size() >= 200) {
+        if (c.folder == longFolder) {
             EXPECT_NE(drawn.find("..."), std::string::npos) << showBytes(drawn);
         }
     }
