@@ -6,6 +6,8 @@
 
 #include "res/resource.h"
 
+HINSTANCE appInstance = nullptr;
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     appInstance = instance;
     // The folder chooser hosts shell objects, which need an apartment-threaded COM on the
