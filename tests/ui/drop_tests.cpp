@@ -73,9 +73,10 @@ DropRun dropOnce(const std::string& folder, const std::vector<std::string>& path
 }
 
 struct Files {
-    std::string scratch = makeScratchFolder();
+    ScratchFolder folder;
+    const std::string& scratch = folder.path;
     std::string path(const std::string& name) const {
-        return joinPath(scratch, name);
+        return folder.at(name);
     }
     std::string write(const std::string& name, const std::string& bytes) const {
         const std::string p = path(name);
