@@ -28,12 +28,6 @@ public:
 const ::testing::Environment* const codePageCheck =
     ::testing::AddGlobalTestEnvironment(new CodePageCheck);
 
-std::wstring wideOf(const std::string& path) {
-    wchar_t wide[32768];
-    const int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, 32768);
-    return n > 0 ? std::wstring(wide) : std::wstring();
-}
-
 // The \\?\ form lifts the 260-character limit on Windows; Wine takes it too.
 void removeWideTree(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -63,6 +57,47 @@ void removeWideTree(const std::wstring& path) {
 }
 
 }  // namespace
+#endif
+
+#ifdef _WIN32
+std::wstring widePath(const std::string& path) {
+    std::wstring wide(path.size() + 1, L'\0');
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
+    return wide;
+}
+
+bool writeBytesW(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    return CloseHandle(file) && ok && written == bytes.size();
+}
+
+std::string readBytesW(const std::wstring& path, bool* ok) {
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (ok != nullptr) {
+        *ok = file != INVALID_HANDLE_VALUE;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        return bytes;
+    }
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+        bytes.append(buffer, n);
+    }
+    CloseHandle(file);
+    return bytes;
+}
 #endif
 
 ScratchFolder::~ScratchFolder() {
@@ -204,7 +239,7 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 
 void removeTree(const std::string& path) {
 #ifdef _WIN32
-    const std::wstring wide = wideOf(path);
+    const std::wstring wide = widePath(path);
     if (wide.size() > 2 && wide[1] == L':') {
         removeWideTree(L"\\\\?\\" + wide);
     } else if (!wide.empty()) {

@@ -53,6 +53,16 @@ bool fileExists(const std::string& path);
 // What the file system itself holds, asked without going through the code under test.
 bool isFolderOnDisk(const std::string& path);
 
+#ifdef _WIN32
+// path, spelt in the ANSI code page, as UTF-16.
+std::wstring widePath(const std::string& path);
+
+// Whole-file writes and reads through the wide functions, for names code page 932 cannot spell
+// and paths longer than the narrow functions take.
+bool writeBytesW(const std::wstring& path, const std::string& bytes);
+std::string readBytesW(const std::wstring& path, bool* ok = nullptr);
+#endif
+
 // The names in folder, sorted, without "." and "..".
 std::vector<std::string> entriesOf(const std::string& folder);
 

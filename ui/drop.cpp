@@ -1,5 +1,5 @@
-// Drop processing: one drop becomes one batch of conversions; drops that arrive while a batch
-// runs wait for it.
+// Drop processing: one drop becomes one batch of conversions, which writes each table at most
+// once; drops that arrive while a batch runs wait for it.
 
 // Before <windows.h>: its TextOut macro would otherwise rename the conversion's stream type.
 #include "convert/convert.h"
@@ -13,15 +13,19 @@
 
 namespace {
 
-// Drops held while a batch runs. Only one batch runs at a time, so this is the only state a
-// batch shares with the next.
+// Drops held while a batch runs, and the identities of the tables the running batch has
+// written. Only one batch runs at a time, so one set serves every batch in turn.
 constexpr std::size_t kWaitingDropMax = 16;
+// The most files one drop may hold: each may write a table whose identity is kept. Larger
+// drops are refused whole, before anything is converted.
+constexpr UINT kBatchFileMax = 8192;
 
 struct Batches {
     bool running;
     bool busyMessageOpen;  // the "still converting" box, nested in a box of the running batch
     std::size_t waitingCount;
     HDROP waiting[kWaitingDropMax];
+    FileId written[kBatchFileMax];
 };
 
 Batches batches = {};
@@ -98,6 +102,13 @@ int runBatch(HWND dialog, HDROP drop) {
     }
 
     UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    if (count > kBatchFileMax) {
+        showNumberMessage(dialog, IDS_TOO_MANY_FILES, kBatchFileMax);
+        DragFinish(drop);
+        return 1;
+    }
+    // At most one identity is recorded per file, so count < capacity holds before every call.
+    WrittenTables written = {batches.written, 0, kBatchFileMax};
     for (UINT i = 0; i < count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedPathSize] = {};
@@ -114,7 +125,10 @@ int runBatch(HWND dialog, HDROP drop) {
         outputPathFor(folder, path, output);
         // Shown before converting, so during a long file the user sees which one is written.
         SendDlgItemMessageA(dialog, IDC_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(output));
-        if (convertFile(path, output, separator) != ConvertResult::Ok) {
+        const ConvertResult result = convertFile(path, output, separator, &written);
+        if (result == ConvertResult::AlreadyWritten) {
+            showFileMessage(dialog, IDS_ALREADY_WRITTEN, path, output);
+        } else if (result != ConvertResult::Ok) {
             showConvertFailed(dialog, path);
         }
     }

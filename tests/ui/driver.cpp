@@ -93,15 +93,23 @@ BOOL CALLBACK lookAtBoxChild(HWND child, LPARAM param) {
 void CALLBACK boxTick(HWND, UINT, UINT_PTR, DWORD) {
     for (std::size_t i = 0; i < run.held.size();) {
         const Run::HeldBox& h = run.held[i];
-        if (!IsWindow(h.box)) {
-            run.session->boxes[h.index].closedUnanswered = true;
-        } else if (GetTickCount() - h.opened >= run.session->boxHoldMs) {
-            PostMessageA(h.box, WM_COMMAND, IDOK, 0);
-        } else {
+        if (GetTickCount() - h.opened < run.session->boxHoldMs) {
             ++i;
             continue;
         }
+        PostMessageA(h.box, WM_COMMAND, IDOK, 0);
         run.held.erase(run.held.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// A held box destroyed before its time was closed by something other than the driver.
+void boxDestroyed(HWND window) {
+    for (std::size_t i = 0; i < run.held.size(); ++i) {
+        if (run.held[i].box == window) {
+            run.session->boxes[run.held[i].index].closedUnanswered = true;
+            run.held.erase(run.held.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
     }
 }
 
@@ -248,6 +256,8 @@ LRESULT CALLBACK cbtHook(int code, WPARAM wParam, LPARAM lParam) {
         if (create->lpcs->hwndParent == nullptr) {
             s->dialog = window;
         }
+    } else if (code == HCBT_DESTROYWND) {
+        boxDestroyed(window);
     } else if (code == HCBT_ACTIVATE) {
         if (window == s->dialog) {
             if (run.stepTimer == 0) {
