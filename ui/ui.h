@@ -38,11 +38,12 @@ void showFileMessage(HWND dialog, UINT stringId, const char* first, const char* 
 void showNumberMessage(HWND dialog, UINT stringId, unsigned number);
 
 // Converts every file of one drop into the output folder with the chosen separator and releases
-// the drop. 0 when the batch ran; 1 when the folder text was too long or the folder could not
-// be made (nothing converted). Failures reach the user as message boxes. A drop that arrives
-// while a batch runs (during one of its boxes) is held and runs as its own batch once the
-// running one has ended: 0 when held, 1 when too many are waiting already (released at once,
-// with a message).
+// the drop. 0 when the batch ran; 1 when the folder text was too long, the folder could not be
+// made or the drop holds more files than a batch tracks (nothing converted). Failures reach the
+// user as message boxes. A path too long or not spelt exactly in code page 932 is not opened,
+// and no table is written twice in one batch. A drop that arrives while a batch runs (during
+// one of its boxes) is held and runs as its own batch once the running one has ended: 0 when
+// held, 1 when too many are waiting already (released at once, with a message).
 int onDropFiles(HWND dialog, HDROP drop);
 
 // Puts the current directory, stripped of trailing separators, into the folder field and limits
