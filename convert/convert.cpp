@@ -208,31 +208,97 @@ ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separ
     return converted == 0 ? ConvertResult::Ok : ConvertResult::EmptyInput;
 }
 
-ConvertResult convertFile(const char* inputPath, const char* outputPath, const char* separator) {
-    std::FILE* in = std::fopen(inputPath, "rb");
-    if (in == nullptr) {
-        return ConvertResult::InputOpenFailed;
+namespace {
+
+std::size_t readOpenFile(void* handle, unsigned char* dst, std::size_t cap, bool* failed) {
+    return fsRead(*static_cast<FsFile*>(handle), dst, cap, failed);
+}
+
+bool writeOpenFile(void* handle, const unsigned char* src, std::size_t len) {
+    return fsWrite(*static_cast<FsFile*>(handle), src, len);
+}
+
+bool isRecorded(const WrittenTables& written, const FileId& id) {
+    for (std::size_t i = 0; i < written.count; ++i) {
+        if (sameFileId(written.ids[i], id)) {
+            return true;
+        }
     }
-    if (fsIsOpenFolder(in)) {
-        std::fclose(in);
-        return ConvertResult::InputOpenFailed;
-    }
-    // Opening for writing empties the file, so an output that is the input is refused first.
-    if (fsSameFile(in, outputPath)) {
-        std::fclose(in);
+    return false;
+}
+
+// Opens the output for the conversion of the open input: once, and emptied only after its
+// identity shows it is neither the input nor a table this batch has written. A device has no
+// identity and nothing to empty: it is written as it is, and no table is recorded for it.
+// Gives Ok with *out open and ready, or the refusal with the output as it was (and gone again
+// if this call created it).
+ConvertResult openOutput(const char* outputPath,
+                         const FsFileInfo& input,
+                         WrittenTables* written,
+                         FsFile* out) {
+    bool created = false;
+    if (!fsOpenForWriting(outputPath, out, &created)) {
         return ConvertResult::OutputOpenFailed;
     }
-    std::FILE* out = std::fopen(outputPath, "wb");
-    if (out == nullptr) {
-        std::fclose(in);
+    FsFileInfo info;
+    ConvertResult refusal = ConvertResult::Ok;
+    if (!fsQueryOpenFile(*out, &info) || info.kind == FsKind::Folder) {
+        refusal = ConvertResult::OutputOpenFailed;
+    } else if (info.kind == FsKind::Device) {
+        return ConvertResult::Ok;
+    } else if (input.kind == FsKind::File && sameFileId(info.id, input.id)) {
+        refusal = ConvertResult::OutputOpenFailed;
+    } else if (written != nullptr && isRecorded(*written, info.id)) {
+        refusal = ConvertResult::AlreadyWritten;
+    } else if (written != nullptr && written->count >= written->capacity) {
+        refusal = ConvertResult::OutputOpenFailed;  // a table that could not be recorded
+    } else if (!fsEmptyOpenFile(*out)) {
+        refusal = ConvertResult::OutputOpenFailed;
+    }
+    if (refusal == ConvertResult::Ok) {
+        if (written != nullptr) {
+            written->ids[written->count++] = info.id;
+        }
+        return ConvertResult::Ok;
+    }
+    fsClose(*out);
+    if (created) {
+        fsRemoveFile(outputPath);
+    }
+    return refusal;
+}
+
+}  // namespace
+
+ConvertResult convertFile(const char* inputPath,
+                          const char* outputPath,
+                          const char* separator,
+                          WrittenTables* written) {
+    FsFile in;
+    if (!fsOpenForReading(inputPath, &in)) {
+        return ConvertResult::InputOpenFailed;
+    }
+    // One query tells both whether the input is a folder and what its identity is.
+    FsFileInfo input;
+    if (!fsQueryOpenFile(in, &input)) {
+        fsClose(in);
         return ConvertResult::OutputOpenFailed;
     }
-    // Our own buffer does the batching; a second one in stdio would only copy again.
-    std::setvbuf(out, nullptr, _IONBF, 0);
-    ConvertResult result = convertStreams(fileSource(in), fileSink(out), separator);
-    if (std::fclose(out) != 0 && result != ConvertResult::ReadFailed) {
+    if (input.kind == FsKind::Folder) {
+        fsClose(in);
+        return ConvertResult::InputOpenFailed;
+    }
+    FsFile out;
+    ConvertResult result = openOutput(outputPath, input, written, &out);
+    if (result != ConvertResult::Ok) {
+        fsClose(in);
+        return result;
+    }
+    result =
+        convertStreams(ByteSource{readOpenFile, &in}, ByteSink{writeOpenFile, &out}, separator);
+    if (!fsClose(out) && result != ConvertResult::ReadFailed) {
         result = ConvertResult::WriteFailed;
     }
-    std::fclose(in);
+    fsClose(in);
     return result;
 }

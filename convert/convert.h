@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "convert/textio.h"
+#include "platform/fs.h"
 
 constexpr std::size_t kLineLimit = 2000;  // buffer per line read, NUL included
 constexpr std::size_t kHeadMax = 128;     // longest header head kept
@@ -19,6 +20,16 @@ enum class ConvertResult : int {
     EmptyInput = 3,        // not even a first line; an empty tag table is left behind
     ReadFailed = 4,        // reading failed part-way; the rows written so far stay
     WriteFailed = 5,       // writing, flushing or closing the tag table failed
+    AlreadyWritten = 6,    // the output is a table this batch has written already; neither file
+                           // was touched
+};
+
+// The tables one batch has written. The caller owns ids (capacity entries) and keeps
+// count < capacity before each call.
+struct WrittenTables {
+    FileId* ids;
+    std::size_t count;
+    std::size_t capacity;
 };
 
 // Reads the header line and the track lines from in and writes one row per track to out,
@@ -31,5 +42,14 @@ int convertTrackList(TextIn* in, TextOut* out, const char* separator);
 ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator);
 
 // Converts the track list at inputPath into the tag table at outputPath (created or emptied).
-// Never touches the input, and refuses with OutputOpenFailed when outputPath names the input file.
-ConvertResult convertFile(const char* inputPath, const char* outputPath, const char* separator);
+// Never touches the input: the output is opened once, without emptying it, and emptied only when
+// its identity is known and differs from the input's; outputPath naming the input file, or an
+// identity that cannot be read, gives OutputOpenFailed with both files as they were.
+// When written is given, an output whose identity is among the ones recorded gives
+// AlreadyWritten and is neither emptied nor written, and the identity of every table that was
+// opened for writing (whatever the result after that) is appended; with no room left to record
+// it, the output is refused untouched with OutputOpenFailed.
+ConvertResult convertFile(const char* inputPath,
+                          const char* outputPath,
+                          const char* separator,
+                          WrittenTables* written = nullptr);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kDroppedPathMax = 516;  // a dropped path arrives cut to this many bytes
-
 void check(bool ok) {
     if (!ok) {
         std::abort();
@@ -110,12 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkStrip(folder.get());
 
+    // Heap buffers of exactly the declared sizes, so the sanitizer sees any write past them.
     std::unique_ptr<char[]> base(new char[kBaseNameSize]);
-    baseNameOf(path.get(), base.get());
+    baseNameOf(path.get(), *reinterpret_cast<char(*)[kBaseNameSize]>(base.get()));
     checkBaseName(path.get(), base.get());
 
     std::unique_ptr<char[]> out(new char[kOutputPathSize]);
-    outputPathFor(folder.get(), path.get(), out.get());
+    outputPathFor(folder.get(), path.get(), *reinterpret_cast<char(*)[kOutputPathSize]>(out.get()));
     const std::string expected = std::string(folder.get()) + "\\" + base.get() + "_csv.csv";
     check(expected.size() < kOutputPathSize);
     check(expected == out.get());

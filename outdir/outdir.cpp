@@ -8,12 +8,6 @@
 
 namespace {
 
-// The longest folder text, one backslash, the longest base name, "_csv.csv" and the NUL.
-static_assert(kFolderTextMax + 1 + kBaseNameMax + (sizeof "_csv.csv" - 1) + 1 <= kOutputPathSize,
-              "an output path must always fit its buffer whole");
-static_assert(kFolderTextMax + 1 <= kFolderCopySize, "a folder text must always be copied whole");
-static_assert(kBaseNameMax + 1 <= kBaseNameSize, "a cut base name must fit its buffer");
-
 // Folders up to this many characters (drive roots such as C: and C:\, or short relative names)
 // are left alone: there is nothing sensible to create for them.
 constexpr std::size_t kShortFolderChars = 3;
@@ -36,7 +30,7 @@ void stripTrailingSeparators(char* path) {
 }
 
 int makeFolderChain(const char* path) {
-    char copy[kFolderCopySize];
+    char copy[kFolderTextSize];
     std::size_t length = 0;
     while (length < sizeof copy && path[length] != '\0') {
         copy[length] = path[length];
@@ -70,7 +64,7 @@ int makeFolderChain(const char* path) {
     return fsIsFolder(copy) ? 0 : 1;
 }
 
-void baseNameOf(const char* path, char* base) {
+void baseNameOf(const char* path, char (&base)[kBaseNameSize]) {
     const char* rest = path;
     if (rest[0] != '\0' && rest[1] == ':') {
         rest += 2;
@@ -89,16 +83,16 @@ void baseNameOf(const char* path, char* base) {
     }
     std::size_t length = end != nullptr ? static_cast<std::size_t>(end - name) : std::strlen(name);
     // Bytes past kBaseNameMax never survive the cut below, so the copy may stop at the buffer.
-    if (length > kBaseNameSize - 1) {
-        length = kBaseNameSize - 1;
+    if (length > kBaseNameMax) {
+        length = kBaseNameMax;
     }
     std::memcpy(base, name, length);
     base[length] = '\0';
     cutToWholeChars(base, kBaseNameMax);
 }
 
-void outputPathFor(const char* folder, const char* inputPath, char* out) {
+void outputPathFor(const char* folder, const char* inputPath, char (&out)[kOutputPathSize]) {
     char base[kBaseNameSize];
     baseNameOf(inputPath, base);
-    std::snprintf(out, kOutputPathSize, "%s\\%s_csv.csv", folder, base);
+    std::snprintf(out, sizeof out, "%s\\%s%s", folder, base, kTableSuffix);
 }

@@ -1,17 +1,15 @@
 #include "platform/fs.h"
 
-#include <io.h>
 #include <windows.h>
 
 namespace {
 
-bool openFileInfo(std::FILE* f, BY_HANDLE_FILE_INFORMATION* info) {
-    const intptr_t h = _get_osfhandle(_fileno(f));
-    if (h == -1) {
-        return false;
-    }
-    return GetFileInformationByHandle(reinterpret_cast<HANDLE>(h), info) != 0;
+HANDLE win32Handle(FsFile file) {
+    return reinterpret_cast<HANDLE>(file.handle);
 }
+
+// ReadFile and WriteFile take a DWORD count.
+constexpr std::size_t kLargestTransfer = 1u << 30;
 
 }  // namespace
 
@@ -24,26 +22,81 @@ bool fsIsFolder(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool fsIsOpenFolder(std::FILE* f) {
-    BY_HANDLE_FILE_INFORMATION info;
-    return openFileInfo(f, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+bool sameFileId(const FileId& a, const FileId& b) {
+    return a.volume == b.volume && a.file == b.file;
 }
 
-bool fsSameFile(std::FILE* f, const char* path) {
-    BY_HANDLE_FILE_INFORMATION open;
-    if (!openFileInfo(f, &open)) {
-        return false;
+// Both opens share reading and writing, as the C runtime's fopen does: an output that turns out
+// to be the input itself must still open, so that its identity can be read and it refused.
+bool fsOpenForReading(const char* path, FsFile* file) {
+    HANDLE h =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    file->handle = reinterpret_cast<std::intptr_t>(h);
+    return h != INVALID_HANDLE_VALUE;
+}
+
+bool fsOpenForWriting(const char* path, FsFile* file, bool* created) {
+    // Writing alone does not grant reading the attributes the identity query needs.
+    HANDLE h =
+        CreateFileA(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    *created = h != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
+    file->handle = reinterpret_cast<std::intptr_t>(h);
+    return h != INVALID_HANDLE_VALUE;
+}
+
+bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
+    BY_HANDLE_FILE_INFORMATION got;
+    if (GetFileInformationByHandle(win32Handle(file), &got) == 0) {
+        // A device (a console, a pipe, a character device) has no volume to report; the type is
+        // asked only then, so a file on disk costs one query.
+        if (GetFileType(win32Handle(file)) == FILE_TYPE_DISK) {
+            return false;
+        }
+        info->id = FileId{0, 0};
+        info->kind = FsKind::Device;
+        return true;
     }
-    // No access rights are asked for: the handle only reads the file's identity, and it shares
-    // everything so the input that is already open does not get in its way.
-    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        return false;
+    info->id.volume = got.dwVolumeSerialNumber;
+    info->id.file = (static_cast<std::uint64_t>(got.nFileIndexHigh) << 32) | got.nFileIndexLow;
+    info->kind =
+        (got.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FsKind::Folder : FsKind::File;
+    return true;
+}
+
+bool fsEmptyOpenFile(FsFile file) {
+    // A new handle stands at the start, so the end is set there.
+    return SetEndOfFile(win32Handle(file)) != 0;
+}
+
+std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(cap < kLargestTransfer ? cap : kLargestTransfer);
+    if (ReadFile(win32Handle(file), dst, want, &got, nullptr) == 0) {
+        *failed = true;
+        return 0;
     }
-    BY_HANDLE_FILE_INFORMATION named;
-    const bool ok = GetFileInformationByHandle(h, &named) != 0;
-    CloseHandle(h);
-    return ok && open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
-           open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow;
+    return got;
+}
+
+bool fsWrite(FsFile file, const unsigned char* src, std::size_t len) {
+    while (len > 0) {
+        DWORD put = 0;
+        const DWORD want = static_cast<DWORD>(len < kLargestTransfer ? len : kLargestTransfer);
+        if (WriteFile(win32Handle(file), src, want, &put, nullptr) == 0 || put == 0) {
+            return false;
+        }
+        src += put;
+        len -= put;
+    }
+    return true;
+}
+
+bool fsClose(FsFile file) {
+    return CloseHandle(win32Handle(file)) != 0;
+}
+
+bool fsRemoveFile(const char* path) {
+    return DeleteFileA(path) != 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "convert/convert.h"
 #include "tests/testutil.h"
@@ -12,9 +13,85 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
+
+#ifdef _WIN32
+// Paths are made and removed through the wide functions, which take paths longer than MAX_PATH,
+// so that only the code under test meets the narrow functions' limit.
+std::wstring wide(const std::string& path) {
+    std::wstring w(path.size() + 1, L'\0');
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &w[0], static_cast<int>(w.size()));
+    w.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
+    return w;
+}
+#endif
+
+bool makeFolder(const std::string& path) {
+#ifdef _WIN32
+    return CreateDirectoryW(wide(path).c_str(), nullptr) != 0;
+#else
+    return mkdir(path.c_str(), 0777) == 0;
+#endif
+}
+
+void removeFolder(const std::string& path) {
+#ifdef _WIN32
+    RemoveDirectoryW(wide(path).c_str());
+#else
+    rmdir(path.c_str());
+#endif
+}
+
+void removeFile(const std::string& path) {
+#ifdef _WIN32
+    DeleteFileW(wide(path).c_str());
+#else
+    unlink(path.c_str());
+#endif
+}
+
+// The bytes of path, read through the wide functions on Windows; *ok tells whether it opened.
+std::string bytesOf(const std::string& path, bool* ok = nullptr) {
+#ifdef _WIN32
+    std::string out;
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (ok != nullptr) {
+        *ok = h != INVALID_HANDLE_VALUE;
+    }
+    if (h == INVALID_HANDLE_VALUE) {
+        return out;
+    }
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) {
+        out.append(buf, n);
+    }
+    CloseHandle(h);
+    return out;
+#else
+    return readBytes(path, ok);
+#endif
+}
+
+enum class LinkKind { Hard, Symbolic };
+
+// Makes link another name of target; false when the system cannot make such a link.
+bool makeLink(LinkKind kind, const std::string& target, const std::string& name) {
+#ifdef _WIN32
+    if (kind == LinkKind::Hard) {
+        return CreateHardLinkW(wide(name).c_str(), wide(target).c_str(), nullptr) != 0;
+    }
+    return CreateSymbolicLinkW(wide(name).c_str(), wide(target).c_str(), 0) != 0;
+#else
+    return kind == LinkKind::Hard ? link(target.c_str(), name.c_str()) == 0
+                                  : symlink(target.c_str(), name.c_str()) == 0;
+#endif
+}
 
 struct ConvertFile : ::testing::Test {
     std::string dir = makeScratchFolder();
@@ -93,6 +170,151 @@ TEST_F(ConvertFile, NeverWritesOverItsOwnInput) {
             << output;
         EXPECT_EQ(readBytes(in), content) << output;
     }
+}
+
+// Gives a folder whose path is folderLength bytes long (a short one for 0) holding the input
+// a.txt with content and a link a_csv.csv of the given kind to it, under root; "" when the system
+// cannot make such a link. Under Wine, which cannot make symbolic links, the build made them
+// beforehand under VANDREL_LINK_FIXTURE, in the same layout.
+std::string linkedPair(const std::string& root,
+                       std::size_t folderLength,
+                       LinkKind kind,
+                       const std::string& content) {
+    std::string folder = joinPath(root, "f");
+#ifdef _WIN32
+    const char* fixture = std::getenv("VANDREL_LINK_FIXTURE");
+    if (kind == LinkKind::Symbolic && fixture != nullptr) {
+        folder = joinPath(fixture, "f");
+        folder.append(folderLength > folder.size() ? folderLength - folder.size() : 0, 'x');
+        return bytesOf(joinPath(folder, "a.txt")) == content ? folder : std::string();
+    }
+#endif
+    folder.append(folderLength > folder.size() ? folderLength - folder.size() : 0, 'x');
+    const std::string input = joinPath(folder, "a.txt");
+    if (!makeFolder(folder)) {
+        return std::string();
+    }
+#ifdef _WIN32
+    HANDLE h = CreateFileW(wide(input).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    DWORD put = 0;
+    const bool wrote =
+        h != INVALID_HANDLE_VALUE &&
+        WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &put, nullptr) != 0;
+    CloseHandle(h);
+    // A system that cannot make the link may still say it did.
+    const bool linked =
+        wrote && makeLink(kind, input, joinPath(folder, "a_csv.csv")) &&
+        GetFileAttributesW(wide(joinPath(folder, "a_csv.csv")).c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+    const bool linked =
+        writeBytes(input, content) && makeLink(kind, input, joinPath(folder, "a_csv.csv"));
+#endif
+    return linked ? folder : std::string();
+}
+
+// An output that is another name of the input (a hard link or a symbolic link beside it) is
+// refused with the input intact, also where the output path is too long for the narrow file
+// functions: folders whose output path is 260 bytes, just over and well over.
+TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
+    const std::string content = "[A/B]\r\n1 x\r\n";
+    for (const std::size_t folderLength :
+         {std::size_t{0}, std::size_t{250}, std::size_t{251}, std::size_t{260}}) {
+        for (const LinkKind kind : {LinkKind::Hard, LinkKind::Symbolic}) {
+            const char* kindName = kind == LinkKind::Hard ? "hard link" : "symbolic link";
+            const std::string folder = linkedPair(dir, folderLength, kind, content);
+            if (folder.empty()) {
+                ADD_FAILURE() << "cannot make a " << kindName << " in a folder of " << folderLength
+                              << " bytes";
+                continue;
+            }
+            const std::string input = joinPath(folder, "a.txt");
+            const std::string output = joinPath(folder, "a_csv.csv");
+            const ConvertResult got = convertFile(input.c_str(), output.c_str(), ",");
+            // A path too long for the narrow functions cannot be opened at all.
+            EXPECT_TRUE(got == ConvertResult::OutputOpenFailed ||
+                        (folderLength >= 260 && got == ConvertResult::InputOpenFailed))
+                << kindName << ", folder of " << folder.size() << " bytes";
+            EXPECT_EQ(bytesOf(input), content)
+                << kindName << ", folder of " << folder.size() << " bytes";
+            if (folder.compare(0, dir.size(), dir) == 0) {
+                removeFile(output);
+                removeFile(input);
+                removeFolder(folder);
+            }
+        }
+    }
+}
+
+// Within one batch a table is written at most once, however its path is spelt; a later table
+// of another identity is still written.
+TEST_F(ConvertFile, ATableWrittenInTheBatchIsNotWrittenAgain) {
+    const std::string second = joinPath(dir, "second.txt");
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    ASSERT_TRUE(writeBytes(second, "[C/D]\r\n1 y\r\n"));
+    FileId ids[3];
+    WrittenTables written{ids, 0, 3};
+    ASSERT_EQ(convertFile(in.c_str(), out.c_str(), ",", &written), ConvertResult::Ok);
+    ASSERT_EQ(written.count, 1u);
+    const std::string otherName = joinPath(dir, "other_csv.csv");
+    ASSERT_TRUE(makeLink(LinkKind::Hard, out, otherName));
+    const std::string spellings[] = {
+        out,
+        joinPath(joinPath(dir, "."), "list_csv.csv"),
+        otherName,
+#ifdef _WIN32
+        joinPath(dir, "LIST_CSV.CSV"),
+#endif
+    };
+    for (const std::string& spelling : spellings) {
+        EXPECT_EQ(convertFile(second.c_str(), spelling.c_str(), ",", &written),
+                  ConvertResult::AlreadyWritten)
+            << spelling;
+        EXPECT_EQ(readBytes(out), "x,B,A,,-none-\r\n") << spelling;
+        EXPECT_EQ(readBytes(second), "[C/D]\r\n1 y\r\n") << spelling;
+        EXPECT_EQ(written.count, 1u);
+    }
+    // A table is recorded whatever the conversion gave after it was opened.
+    const std::string empty = joinPath(dir, "empty.txt");
+    const std::string emptyTable = joinPath(dir, "empty_csv.csv");
+    ASSERT_TRUE(writeBytes(empty, ""));
+    EXPECT_EQ(convertFile(empty.c_str(), emptyTable.c_str(), ",", &written),
+              ConvertResult::EmptyInput);
+    EXPECT_EQ(written.count, 2u);
+    EXPECT_EQ(convertFile(second.c_str(), emptyTable.c_str(), ",", &written),
+              ConvertResult::AlreadyWritten);
+    EXPECT_EQ(readBytes(emptyTable), "");
+    // Refusals before the table is opened for writing record nothing.
+    EXPECT_EQ(convertFile(in.c_str(), in.c_str(), ",", &written), ConvertResult::OutputOpenFailed);
+    EXPECT_EQ(convertFile(joinPath(dir, "missing.txt").c_str(), otherName.c_str(), ",", &written),
+              ConvertResult::InputOpenFailed);
+    EXPECT_EQ(written.count, 2u);
+    // Another table in the same batch is written.
+    const std::string third = joinPath(dir, "second_csv.csv");
+    EXPECT_EQ(convertFile(second.c_str(), third.c_str(), ",", &written), ConvertResult::Ok);
+    EXPECT_EQ(readBytes(third), "y,D,C,,-none-\r\n");
+    EXPECT_EQ(written.count, 3u);
+    // With no room left to record it, a table is not written at all: a new one is not created,
+    // an old one keeps its bytes.
+    const std::string fourth = joinPath(dir, "fourth_csv.csv");
+    EXPECT_EQ(convertFile(second.c_str(), fourth.c_str(), ",", &written),
+              ConvertResult::OutputOpenFailed);
+    EXPECT_FALSE(fileExists(fourth));
+    ASSERT_TRUE(writeBytes(fourth, "old"));
+    EXPECT_EQ(convertFile(second.c_str(), fourth.c_str(), ",", &written),
+              ConvertResult::OutputOpenFailed);
+    EXPECT_EQ(readBytes(fourth), "old");
+    EXPECT_EQ(written.count, 3u);
+}
+
+// Opening the output never empties it before it is known to be another file: refused outputs
+// keep their bytes, and one that did not exist before is not left behind.
+TEST_F(ConvertFile, RefusedOutputsAreLeftAsTheyWere) {
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    FileId ids[1];
+    WrittenTables written{ids, 0, 0};
+    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", &written), ConvertResult::OutputOpenFailed);
+    EXPECT_FALSE(fileExists(out));
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"list.txt"});
 }
 
 TEST_F(ConvertFile, AFullDeviceIsAWriteFailure) {

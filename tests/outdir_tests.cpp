@@ -42,14 +42,15 @@ bool guardIntact(const std::vector<char>& buffer, std::size_t size) {
 
 std::string baseName(const std::string& path) {
     std::vector<char> base = guardedBuffer(kBaseNameSize);
-    baseNameOf(path.c_str(), base.data());
+    baseNameOf(path.c_str(), *reinterpret_cast<char(*)[kBaseNameSize]>(base.data()));
     EXPECT_TRUE(guardIntact(base, kBaseNameSize)) << "written past the base name buffer";
     return std::string(base.data());
 }
 
 std::string outputPath(const std::string& folder, const std::string& input) {
     std::vector<char> out = guardedBuffer(kOutputPathSize);
-    outputPathFor(folder.c_str(), input.c_str(), out.data());
+    outputPathFor(folder.c_str(), input.c_str(),
+                  *reinterpret_cast<char(*)[kOutputPathSize]>(out.data()));
     EXPECT_TRUE(guardIntact(out, kOutputPathSize)) << "written past the output path buffer";
     return std::string(out.data());
 }
@@ -291,8 +292,8 @@ TEST_F(MakeFolderChain, FolderTextOf260BytesIsCreated) {
 }
 
 TEST_F(MakeFolderChain, PathLongerThanItsCopyIsRefusedUntouched) {
-    const std::string path = pathOfLength(root, kFolderCopySize);
-    ASSERT_EQ(path.size(), kFolderCopySize);
+    const std::string path = pathOfLength(root, kFolderTextSize);
+    ASSERT_EQ(path.size(), kFolderTextSize);
     EXPECT_EQ(makeFolderChain(path.c_str()), 1);
     EXPECT_TRUE(entriesOf(root).empty());
 }

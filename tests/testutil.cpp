@@ -1,5 +1,7 @@
 #include "tests/testutil.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,129 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#ifdef _WIN32
+namespace {
+
+class CodePageCheck : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // A fatal failure here skips every test and fails the run with this one message.
+        ASSERT_EQ(GetACP(), 932u) << "run under a Japanese locale (LANG=ja_JP.UTF-8 for Wine)";
+    }
+};
+
+const ::testing::Environment* const codePageCheck =
+    ::testing::AddGlobalTestEnvironment(new CodePageCheck);
+
+// The \\?\ form lifts the 260-character limit on Windows; Wine takes it too.
+void removeWideTree(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (!DeleteFileW(path.c_str())) {
+            RemoveDirectoryW(path.c_str());  // a link to a folder
+        }
+        return;
+    }
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") {
+                removeWideTree(path + L"\\" + name);
+            }
+        } while (FindNextFileW(h, &found));
+        FindClose(h);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+#endif
+
+#ifdef _WIN32
+std::wstring widePath(const std::string& path) {
+    std::wstring wide(path.size() + 1, L'\0');
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
+    return wide;
+}
+
+bool writeBytesW(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    return CloseHandle(file) && ok && written == bytes.size();
+}
+
+std::string readBytesW(const std::wstring& path, bool* ok) {
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (ok != nullptr) {
+        *ok = file != INVALID_HANDLE_VALUE;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        return bytes;
+    }
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+        bytes.append(buffer, n);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+#endif
+
+ScratchFolder::~ScratchFolder() {
+    removeTree(path);
+}
+
+std::string ScratchFolder::at(const std::string& name) const {
+    return joinPath(path, name);
+}
+
+std::string currentDirectory() {
+#ifdef _WIN32
+    char path[4096] = {};
+    const DWORD n = GetCurrentDirectoryA(sizeof path, path);
+    return n > 0 && n < sizeof path ? std::string(path) : std::string();
+#else
+    char path[4096] = {};
+    return ::getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
+#endif
+}
+
+CurrentDirectoryScope::CurrentDirectoryScope(const std::string& path)
+#ifdef _WIN32
+    : entered(SetCurrentDirectoryA(path.c_str()) != FALSE) {
+#else
+    : entered(::chdir(path.c_str()) == 0) {
+#endif
+}
+
+CurrentDirectoryScope::~CurrentDirectoryScope() {
+#ifdef _WIN32
+    SetCurrentDirectoryA(saved.c_str());
+#else
+    if (::chdir(saved.c_str()) != 0) {
+        std::perror("chdir back");
+    }
+#endif
+}
 
 std::string makeScratchFolder() {
 #ifdef _WIN32
@@ -113,20 +238,23 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 }
 
 void removeTree(const std::string& path) {
-    if (!isFolderOnDisk(path)) {
 #ifdef _WIN32
-        DeleteFileA(path.c_str());
+    const std::wstring wide = widePath(path);
+    if (wide.size() > 2 && wide[1] == L':') {
+        removeWideTree(L"\\\\?\\" + wide);
+    } else if (!wide.empty()) {
+        removeWideTree(wide);
+    }
 #else
+    // A link is removed itself, never followed.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         ::unlink(path.c_str());
-#endif
         return;
     }
     for (const std::string& name : entriesOf(path)) {
         removeTree(joinPath(path, name));
     }
-#ifdef _WIN32
-    RemoveDirectoryA(path.c_str());
-#else
     ::rmdir(path.c_str());
 #endif
 }

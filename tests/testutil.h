@@ -1,4 +1,6 @@
-// Helpers shared by the test suites: scratch folders and whole-file reads and writes.
+// Helpers shared by the test suites: scratch folders, the current directory and whole-file
+// reads and writes. On Windows, linking this file also checks once, before any test, that the
+// ANSI code page is 932: every Shift-JIS path and text of the tests depends on it.
 #pragma once
 
 #include <string>
@@ -14,6 +16,29 @@ constexpr char kSep = '/';
 // A new empty folder under the system's temporary folder, unique to this call.
 std::string makeScratchFolder();
 
+// A new empty scratch folder that is removed, with everything in it, when the scope ends.
+struct ScratchFolder {
+    std::string path = makeScratchFolder();
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder();
+    std::string at(const std::string& name) const;  // path + separator + name
+};
+
+// The current directory; empty when it cannot be read.
+std::string currentDirectory();
+
+// Makes path the current directory for one scope and puts the old one back at its end.
+struct CurrentDirectoryScope {
+    std::string saved = currentDirectory();
+    bool entered;  // whether path could be entered
+    explicit CurrentDirectoryScope(const std::string& path);
+    CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
+    CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
+    ~CurrentDirectoryScope();
+};
+
 // a + separator + b.
 std::string joinPath(const std::string& a, const std::string& b);
 
@@ -28,10 +53,21 @@ bool fileExists(const std::string& path);
 // What the file system itself holds, asked without going through the code under test.
 bool isFolderOnDisk(const std::string& path);
 
+#ifdef _WIN32
+// path, spelt in the ANSI code page, as UTF-16.
+std::wstring widePath(const std::string& path);
+
+// Whole-file writes and reads through the wide functions, for names code page 932 cannot spell
+// and paths longer than the narrow functions take.
+bool writeBytesW(const std::wstring& path, const std::string& bytes);
+std::string readBytesW(const std::wstring& path, bool* ok = nullptr);
+#endif
+
 // The names in folder, sorted, without "." and "..".
 std::vector<std::string> entriesOf(const std::string& folder);
 
-// Removes path, and everything in it when it is a folder.
+// Removes path, and everything in it when it is a folder, however long its names are and
+// whatever characters they hold.
 void removeTree(const std::string& path);
 
 // A readable rendering of bytes for failure messages: printable ASCII as is, others as \xNN.

@@ -7,10 +7,8 @@
 #include "outdir/outdir.h"
 #include "res/resource.h"
 
-HINSTANCE appInstance = nullptr;
-
 int initOutputFolder(HWND dialog) {
-    char folder[kFolderCopySize];
+    char folder[kFolderTextSize];
     // GetCurrentDirectoryA gives the length written (below the limit) on success, and on a
     // directory too long for the buffer the size it would need, leaving the buffer unfilled.
     // Both that and 0 are failures: an unfilled buffer is never shown.
@@ -35,7 +33,7 @@ int browseForFolder(HWND dialog, int controlId) {
     ZeroMemory(&info, sizeof info);
     info.hwndOwner = dialog;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    char path[kFolderCopySize] = {};
+    char path[kFolderTextSize] = {};
     LPITEMIDLIST item = SHBrowseForFolderA(&info);
     if (item == nullptr) {
         allocator->Release();

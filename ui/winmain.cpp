@@ -7,6 +7,8 @@
 
 #include "res/resource.h"
 
+HINSTANCE appInstance = nullptr;
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     appInstance = instance;
     // The manifest asks for version 6 of the common controls (themed buttons, fields and

@@ -20,9 +20,17 @@ struct Run {
     UINT_PTR stepTimer = 0;
     UINT_PTR watchdog = 0;
     UINT_PTR chooserTimer = 0;
+    UINT_PTR boxTimer = 0;
     bool stepRunning = false;
     DWORD started = 0;
     std::vector<HWND> handled;  // boxes and choosers already answered
+
+    struct HeldBox {
+        HWND box;
+        std::size_t index;  // into session->boxes
+        DWORD opened;
+    };
+    std::vector<HeldBox> held;  // boxes waiting for Session::boxHoldMs
 
     HWND chooser = nullptr;
     ChooserAnswer answer;
@@ -83,11 +91,37 @@ BOOL CALLBACK lookAtBoxChild(HWND child, LPARAM param) {
     return TRUE;
 }
 
+void CALLBACK boxTick(HWND, UINT, UINT_PTR, DWORD) {
+    for (std::size_t i = 0; i < run.held.size();) {
+        const Run::HeldBox& h = run.held[i];
+        if (GetTickCount() - h.opened < run.session->boxHoldMs) {
+            ++i;
+            continue;
+        }
+        PostMessageA(h.box, WM_COMMAND, IDOK, 0);
+        run.held.erase(run.held.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// A held box destroyed before its time was closed by something other than the driver.
+void boxDestroyed(HWND window) {
+    for (std::size_t i = 0; i < run.held.size(); ++i) {
+        if (run.held[i].box == window) {
+            run.session->boxes[run.held[i].index].closedUnanswered = true;
+            run.held.erase(run.held.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
 void recordBox(HWND box) {
     BoxSeen seen;
-    char text[2048] = {};
+    char text[4096] = {};
     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
     seen.text = text;
+    wchar_t wide[2048] = {};
+    GetDlgItemTextW(box, 0xFFFF, wide, 2048);
+    seen.wideText = wide;
     seen.caption = windowText(box);
     seen.ownedByDialog = GetWindow(box, GW_OWNER) == run.session->dialog;
     if (run.session->dialog != nullptr) {
@@ -97,8 +131,20 @@ void recordBox(HWND box) {
     BoxLook look;
     EnumChildWindows(box, lookAtBoxChild, reinterpret_cast<LPARAM>(&look));
     seen.okButtonOnly = look.visibleButtons == 1 && look.okVisible && !look.iconVisible;
-    run.session->boxes.push_back(seen);
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    Session* s = run.session;
+    s->boxes.push_back(seen);
+    const std::size_t index = s->boxes.size() - 1;
+    if (index < s->duringBoxes.size() && s->dialog != nullptr) {
+        s->duringBoxes[index](s->dialog);
+    }
+    if (s->boxHoldMs == 0) {
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return;
+    }
+    run.held.push_back({box, index, GetTickCount()});
+    if (run.boxTimer == 0) {
+        run.boxTimer = SetTimer(nullptr, 0, kTickMs, boxTick);
+    }
 }
 
 // What follows the last backslash that is not the trail byte of a two-byte character.
@@ -211,6 +257,8 @@ LRESULT CALLBACK cbtHook(int code, WPARAM wParam, LPARAM lParam) {
         if (create->lpcs->hwndParent == nullptr) {
             s->dialog = window;
         }
+    } else if (code == HCBT_DESTROYWND) {
+        boxDestroyed(window);
     } else if (code == HCBT_ACTIVATE) {
         if (window == s->dialog) {
             if (run.stepTimer == 0) {
@@ -246,6 +294,9 @@ void runVandrel(Session* session) {
     if (run.chooserTimer != 0) {
         KillTimer(nullptr, run.chooserTimer);
     }
+    if (run.boxTimer != 0) {
+        KillTimer(nullptr, run.boxTimer);
+    }
     UnhookWindowsHookEx(run.hook);
     // Drop whatever input the script posted after the dialog ended.
     MSG msg;
@@ -263,6 +314,17 @@ void pressKey(UINT virtualKey) {
     PostMessageA(focus, WM_KEYUP, virtualKey, up);
 }
 
+void typeKey(WORD virtualKey) {
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = virtualKey;
+        key.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
 void clickButton(HWND dialog, int id) {
     PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
@@ -274,28 +336,49 @@ void typeText(HWND dialog, int id, const std::string& bytes) {
     }
 }
 
-HGLOBAL makeDrop(const std::vector<std::string>& paths) {
-    std::size_t size = sizeof(DROPFILES) + 1;
-    for (const std::string& path : paths) {
-        size += path.size() + 1;
+namespace {
+
+// A DROPFILES header, then each path with its terminating NUL, then one more NUL.
+template <typename Char>
+HGLOBAL makeDropOf(const std::vector<std::basic_string<Char>>& paths, BOOL wide) {
+    std::size_t size = sizeof(DROPFILES) + sizeof(Char);
+    for (const auto& path : paths) {
+        size += (path.size() + 1) * sizeof(Char);
     }
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
     auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
     header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
-    char* at = reinterpret_cast<char*>(header + 1);
-    for (const std::string& path : paths) {
-        std::memcpy(at, path.c_str(), path.size() + 1);
+    header->fWide = wide;
+    auto* at = reinterpret_cast<Char*>(header + 1);
+    for (const auto& path : paths) {
+        std::memcpy(at, path.c_str(), (path.size() + 1) * sizeof(Char));
         at += path.size() + 1;
     }
     GlobalUnlock(memory);
     return memory;
 }
 
-HGLOBAL dropFiles(HWND dialog, const std::vector<std::string>& paths) {
-    HGLOBAL drop = makeDrop(paths);
+HGLOBAL post(HWND dialog, HGLOBAL drop) {
     PostMessageA(dialog, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     return drop;
+}
+
+}  // namespace
+
+HGLOBAL makeDrop(const std::vector<std::string>& paths) {
+    return makeDropOf(paths, FALSE);
+}
+
+HGLOBAL makeWideDrop(const std::vector<std::wstring>& paths) {
+    return makeDropOf(paths, TRUE);
+}
+
+HGLOBAL dropFiles(HWND dialog, const std::vector<std::string>& paths) {
+    return post(dialog, makeDrop(paths));
+}
+
+HGLOBAL dropWideFiles(HWND dialog, const std::vector<std::wstring>& paths) {
+    return post(dialog, makeWideDrop(paths));
 }
 
 std::string windowText(HWND window) {

@@ -12,9 +12,11 @@
 
 // One message box as it appeared. Texts are the window's ANSI (code page 932) bytes.
 struct BoxSeen {
-    std::string text;        // the message (static control 0xFFFF)
-    std::string caption;     // the box's title
-    std::string statusLine;  // Vandrel's status line at the moment the box appeared
+    std::string text;               // the message (static control 0xFFFF)
+    std::wstring wideText;          // the same, as the box holds it
+    bool closedUnanswered = false;  // gone before the driver answered it (Session::boxHoldMs)
+    std::string caption;            // the box's title
+    std::string statusLine;         // Vandrel's status line at the moment the box appeared
     bool ownedByDialog = false;
     bool okButtonOnly = false;   // one visible button, IDOK, and no visible icon
     bool dialogVisible = false;  // whether Vandrel's window was already shown
@@ -33,6 +35,10 @@ using Step = std::function<void(HWND dialog)>;
 struct Session {
     std::vector<Step> steps;
     std::vector<ChooserAnswer> chooserAnswers;  // in order of opening; missing ones cancel
+    // duringBoxes[i] runs when the i-th message box has opened, before it is answered: input it
+    // posts reaches the dialog while the box is on screen, as a drop from the shell can.
+    std::vector<Step> duringBoxes;
+    DWORD boxHoldMs = 0;  // each box is answered only after it has been open this long
     DWORD timeLimitMs = 20000;
 
     // What the run saw.
@@ -53,10 +59,16 @@ void pressKey(UINT virtualKey);                                         // to th
 void clickButton(HWND dialog, int id);                                  // BM_CLICK
 void typeText(HWND dialog, int id, const std::string& bytes);           // WM_CHAR per byte
 HGLOBAL dropFiles(HWND dialog, const std::vector<std::string>& paths);  // posts WM_DROPFILES
+HGLOBAL dropWideFiles(HWND dialog, const std::vector<std::wstring>& paths);
+// A key pressed on the keyboard: it waits in the system's input queue until a message loop
+// takes it, and goes to whatever window has the focus then.
+void typeKey(WORD virtualKey);
 
 // The shell's form of a drop: a DROPFILES header with fWide FALSE, then the ANSI paths, each
 // NUL-terminated, and one more NUL.
 HGLOBAL makeDrop(const std::vector<std::string>& paths);
+// The same with fWide TRUE and UTF-16 paths, as Explorer and Wine's X drops give them.
+HGLOBAL makeWideDrop(const std::vector<std::wstring>& paths);
 
 // Readers of the live dialog.
 std::string controlText(HWND dialog, int id);

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/driver.h"
-#include "tests/ui/expect.h"
+#include "tests/ui/drops.h"
 
 #include <commctrl.h>
 
@@ -13,78 +12,11 @@
 
 #include "res/resource.h"
 #include "tests/testutil.h"
+#include "tests/ui/driver.h"
+#include "tests/ui/expect.h"
 #include "tests/ui/texts.h"
 
 namespace {
-
-// A track list whose header tail names it, so that each output shows which input it came from.
-std::string trackList(const std::string& tail) {
-    return "[Album/" + tail + "]\r\n1 Song\r\n2 " + texts::kSo + texts::kHyo + "\r\n";
-}
-
-std::string tagTable(const std::string& tail, const std::string& sep) {
-    const std::string rest = sep + tail + sep + "Album" + sep + sep + "-none-\r\n";
-    return "Song" + rest + texts::kSo + texts::kHyo + rest;
-}
-
-void setFolder(HWND dialog, const std::string& text) {
-    SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-// Focus back on the folder field, where it is after start; the Tab button keeps its check.
-void focusField(HWND dialog) {
-    PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_OUTDIR)),
-                 TRUE);
-}
-
-bool released(HGLOBAL drop) {
-    return GlobalSize(drop) == 0;
-}
-
-void expectFailureBox(const BoxSeen& box, const std::string& text) {
-    EXPECT_EQ(showBytes(box.text), showBytes(text));
-    EXPECT_EQ(showBytes(box.caption), showBytes(texts::kDefaultCaption));
-    EXPECT_TRUE(box.ownedByDialog);
-    EXPECT_TRUE(box.okButtonOnly);
-}
-
-// One run of the dialog: the folder text is set, paths are dropped, and once the batch is done
-// the status line and the field are read and Escape ends the program.
-struct DropRun {
-    Session session;
-    std::string status = "?";
-    std::string field = "?";
-};
-
-DropRun dropOnce(const std::string& folder, const std::vector<std::string>& paths) {
-    DropRun r;
-    r.session.steps = {
-        [&](HWND dialog) {
-            setFolder(dialog, folder);
-            dropFiles(dialog, paths);
-        },
-        [&](HWND dialog) {
-            r.status = controlText(dialog, IDC_STATUS);
-            r.field = controlText(dialog, IDC_OUTDIR);
-            pressKey(VK_ESCAPE);
-        },
-    };
-    runVandrel(&r.session);
-    expectCleanEnd(r.session);
-    return r;
-}
-
-struct Files {
-    std::string scratch = makeScratchFolder();
-    std::string path(const std::string& name) const {
-        return joinPath(scratch, name);
-    }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const std::string p = path(name);
-        EXPECT_TRUE(writeBytes(p, bytes)) << showBytes(p);
-        return p;
-    }
-};
 
 TEST(Drop, CommaBatchThenTabBatchThenCommaAgain) {
     Files f;
@@ -347,12 +279,16 @@ TEST(Drop, EveryFailingFileGetsItsMessageAndTheBatchGoesOn) {
     ASSERT_TRUE(CreateDirectoryA(joinPath(out, "blocked_csv.csv").c_str(), nullptr));
     const std::string second = f.write("a.lst", trackList("second"));
     const DropRun r = dropOnce(out, {first, folder, missing, blocked, second});
-    ASSERT_EQ(r.session.boxes.size(), 3u);
+    ASSERT_EQ(r.session.boxes.size(), 4u);
     expectFailureBox(r.session.boxes[0], folder + texts::kConvertFailed);
     expectFailureBox(r.session.boxes[1], missing + texts::kConvertFailed);
     expectFailureBox(r.session.boxes[2], blocked + texts::kConvertFailed);
-    // a.txt and a.lst share a base name: the later one's table replaces the earlier one's.
-    EXPECT_EQ(showBytes(readBytes(joinPath(out, "a_csv.csv"))), showBytes(tagTable("second", ",")));
+    // a.txt and a.lst share a base name: the later one is not converted, and says so.
+    expectFailureBox(r.session.boxes[3], second + texts::kAlreadyWrittenMiddle +
+                                             joinPath(out, "a_csv.csv") +
+                                             texts::kAlreadyWrittenAfter);
+    EXPECT_EQ(showBytes(readBytes(joinPath(out, "a_csv.csv"))), showBytes(tagTable("first", ",")));
+    EXPECT_EQ(showBytes(readBytes(second)), showBytes(trackList("second")));
     EXPECT_FALSE(fileExists(joinPath(out, "a folder_csv.csv")));
     EXPECT_EQ(r.status, joinPath(out, "a_csv.csv"));
 }

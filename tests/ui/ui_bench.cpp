@@ -81,7 +81,8 @@ double timeCore(const std::vector<std::string>& files, const std::string& out, i
 }  // namespace
 
 int main() {
-    const std::string scratch = makeScratchFolder();
+    const ScratchFolder folder;
+    const std::string& scratch = folder.path;
     const std::string in = joinPath(scratch, "in");
     const std::string outUi = joinPath(scratch, "ui");
     const std::string outCore = joinPath(scratch, "core");

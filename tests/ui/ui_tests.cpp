@@ -20,43 +20,6 @@
 
 namespace {
 
-// Everything else is meaningless without code page 932: the texts would be other bytes. The
-// check runs before any test (the order of tests across files is the linker's), and a failure
-// there stops the whole run; the test below names the fault in the report.
-constexpr const char* kCodePageHint = "run under a Japanese locale (LANG=ja_JP.UTF-8 for Wine)";
-
-class CodePageCheck : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_EQ(GetACP(), 932u) << kCodePageHint;
-    }
-};
-
-const ::testing::Environment* const codePageCheck =
-    ::testing::AddGlobalTestEnvironment(new CodePageCheck);
-
-TEST(CodePage, AnsiCodePageIs932) {
-    ASSERT_EQ(GetACP(), 932u) << kCodePageHint;
-}
-
-std::string currentDirectory() {
-    char path[4096] = {};
-    GetCurrentDirectoryA(sizeof path, path);
-    return path;
-}
-
-// Sets the current directory for one test and puts the old one back.
-struct CurrentDirectoryScope {
-    std::string saved = currentDirectory();
-    bool entered;
-    explicit CurrentDirectoryScope(const std::string& path)
-        : entered(SetCurrentDirectoryA(path.c_str()) != FALSE) {
-    }
-    ~CurrentDirectoryScope() {
-        SetCurrentDirectoryA(saved.c_str());
-    }
-};
-
 struct StartState {
     std::string status = "?";
     bool comma = false;
@@ -78,9 +41,9 @@ StartState readStartState(HWND dialog) {
 }
 
 TEST(Dialog, StartsWithCommaAndTheCurrentDirectoryAndEnterEndsIt) {
-    const std::string scratch = makeScratchFolder();
+    const ScratchFolder scratch;
     // A folder whose name ends in a trail byte 0x5C keeps it; a drive root loses its backslash.
-    const std::string endsInHyo = joinPath(scratch, "start" + texts::kHyo);
+    const std::string endsInHyo = scratch.at("start" + texts::kHyo);
     ASSERT_TRUE(CreateDirectoryA(endsInHyo.c_str(), nullptr));
     const struct {
         std::string current;
@@ -372,7 +335,8 @@ TEST(Dialog, FolderChooserCancelledKeepsTheFieldAndChosenReplacesIt) {
     std::snprintf(pick, sizeof pick, "C:\\vandrel-pick-%lu", GetCurrentProcessId());
     const std::string chosen = pick + texts::kHyo;  // ends in the byte 0x5C
     ASSERT_TRUE(CreateDirectoryA(chosen.c_str(), nullptr));
-    const std::string list = joinPath(makeScratchFolder(), "list.txt");
+    const ScratchFolder scratch;
+    const std::string list = scratch.at("list.txt");
     ASSERT_TRUE(writeBytes(list, "[A/B]\r\n1 T\r\n"));
     const std::string output = chosen + "\\list_csv.csv";
 
@@ -414,7 +378,8 @@ TEST(Dialog, FolderChooserCancelledKeepsTheFieldAndChosenReplacesIt) {
 // A current directory of few characters but more than 260 bytes: GetCurrentDirectoryA cannot
 // fill the buffer and reports the size it would need.
 TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
-    std::string deep = makeScratchFolder();
+    const ScratchFolder scratch;
+    std::string deep = scratch.path;
     std::string name;
     for (int i = 0; i < 40; ++i) {
         name += texts::kHyo;

@@ -1,0 +1,21 @@
+# Makes, under ROOT, one folder per length in LENGTHS (the length of the folder's Windows path
+# Z:\... under Wine; 0 for a short one), each holding a one-track list a.txt and a symbolic link
+# a_csv.csv to it.
+# Wine cannot make symbolic links itself, so the Windows build's tests find theirs made here.
+#   cmake -DROOT=<folder> -DLENGTHS=0,250,... -P link_fixture.cmake
+string(REPLACE "," ";" LENGTHS "${LENGTHS}")
+file(REMOVE_RECURSE ${ROOT})
+file(MAKE_DIRECTORY ${ROOT})
+string(REPLACE "/" "\\" windowsRoot "Z:${ROOT}")
+string(LENGTH "${windowsRoot}\\f" shortest)
+foreach(length ${LENGTHS})
+    set(name f)
+    if(length GREATER shortest)
+        math(EXPR padding "${length} - ${shortest}")
+        string(REPEAT x ${padding} pad)
+        string(APPEND name ${pad})
+    endif()
+    file(MAKE_DIRECTORY ${ROOT}/${name})
+    file(WRITE ${ROOT}/${name}/a.txt "[A/B]\r\n1 x\r\n")
+    file(CREATE_LINK a.txt ${ROOT}/${name}/a_csv.csv SYMBOLIC)
+endforeach()

@@ -1,0 +1,403 @@
+// Drops that once converted the wrong file, destroyed one or ran inside another: paths too long
+// for the drop's buffer, names code page 932 cannot spell, two files of one drop with one table,
+// links from a table to its input, drops and keys arriving during a batch. Every input must be
+// byte-identical afterwards.
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/drops.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "tests/testutil.h"
+#include "tests/ui/driver.h"
+#include "tests/ui/expect.h"
+#include "tests/ui/texts.h"
+
+namespace {
+
+// A folder below scratch whose path is exactly length bytes long, made of ASCII names.
+std::string folderOfLength(const std::string& scratch, std::size_t length) {
+    std::string path = scratch;
+    while (path.size() < length) {
+        const std::size_t room = length - path.size() - 1;
+        // No component shorter than two bytes is left for last, and none is over 200.
+        std::size_t take = room > 200 ? (room - 200 < 2 ? 150 : 200) : room;
+        path += "\\" + std::string(take, 'p');
+        if (!CreateDirectoryW(widePath(path).c_str(), nullptr)) {
+            ADD_FAILURE() << "cannot make a folder of " << path.size() << " bytes";
+            return path;
+        }
+    }
+    return path;
+}
+
+// One dialog run: the folder text is set and one drop is posted, the narrow or the wide form.
+Session dropAs(bool wide, const std::string& folder, const std::vector<std::string>& paths) {
+    Session s;
+    s.steps = {
+        [=](HWND dialog) {
+            setFolder(dialog, folder);
+            if (wide) {
+                std::vector<std::wstring> widePaths;
+                for (const std::string& p : paths) {
+                    widePaths.push_back(widePath(p));
+                }
+                dropWideFiles(dialog, widePaths);
+            } else {
+                dropFiles(dialog, paths);
+            }
+        },
+        [](HWND) { pressKey(VK_ESCAPE); },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    return s;
+}
+
+TEST(DropPaths, APathLongerThanTheDropBufferIsRefusedNeverCutShort) {
+    Files f;
+    const std::string out = f.path("out");
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    // The longest path taken is 515 bytes: cut there, the long name below spells a.txt.
+    const std::string folder = folderOfLength(f.scratch, 515 - std::string("\\a.txt").size());
+    const std::string shorter = folder + "\\a.txt";
+    const std::string longer = shorter + ".second-version.txt";
+    ASSERT_EQ(shorter.size(), 515u);
+    ASSERT_TRUE(writeBytes(shorter, trackList("short")));
+    ASSERT_TRUE(writeBytes(longer, trackList("long")));
+    const std::string table = joinPath(out, "a_csv.csv");
+    const std::string longTable = joinPath(out, "a.txt.second-version_csv.csv");
+    // The box names as much of the path as fits, and marks the cut.
+    const std::string shown = longer.substr(0, 514) + "\x81\x63" + texts::kConvertFailed;
+    for (bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "wide drop" : "narrow drop");
+        DeleteFileA(table.c_str());
+        const Session refused = dropAs(wide, out, {longer});
+        ASSERT_EQ(refused.boxes.size(), 1u);
+        expectFailureBox(refused.boxes[0], shown);
+        EXPECT_FALSE(fileExists(table)) << "the cut path was converted";
+        EXPECT_FALSE(fileExists(longTable));
+
+        // Taken whole and handed to the conversion: whether the file system then opens a path
+        // this long is its own affair (Wine's narrow functions stop at 260 bytes).
+        const Session taken = dropAs(wide, out, {shorter});
+        if (taken.boxes.empty()) {
+            EXPECT_EQ(showBytes(readBytes(table)), showBytes(tagTable("short", ",")));
+        } else {
+            ASSERT_EQ(taken.boxes.size(), 1u);
+            expectFailureBox(taken.boxes[0], shorter + texts::kConvertFailed);
+        }
+    }
+    EXPECT_EQ(showBytes(readBytes(shorter)), showBytes(trackList("short")));
+    EXPECT_EQ(showBytes(readBytes(longer)), showBytes(trackList("long")));
+}
+
+TEST(DropPaths, ANameCodePage932CannotSpellIsRefusedAndNeverGuessed) {
+    const struct {
+        const char* name;
+        std::wstring dropped;  // below the scratch folder
+        std::string twin;      // the best-fit spelling's file, "" for none
+        std::string twinTable;
+    } cases[] = {
+        {"accented folder beside its twin", L"Bj\u00F6rk\\list.txt", "Bjork\\list.txt",
+         "list_csv.csv"},
+        {"yen sign whose best fit is a backslash", L"odd\u00A5yen.txt", "odd\\yen.txt",
+         "yen_csv.csv"},
+        {"Hangul", L"\uD55C\uAD6D\uC5B4.txt", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files f;
+        const std::string out = f.path("out");
+        ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+        const std::wstring scratch = widePath(f.scratch);
+        const std::wstring dropped = scratch + L"\\" + c.dropped;
+        const std::size_t slash = c.dropped.find(L'\\');
+        if (slash != std::wstring::npos) {
+            ASSERT_TRUE(
+                CreateDirectoryW((scratch + L"\\" + c.dropped.substr(0, slash)).c_str(), nullptr));
+        }
+        ASSERT_TRUE(writeBytesW(dropped, trackList("dropped")));
+        if (!c.twin.empty()) {
+            const std::string twin = f.path(c.twin);
+            CreateDirectoryA(twin.substr(0, twin.rfind('\\')).c_str(), nullptr);
+            ASSERT_TRUE(writeBytes(twin, trackList("twin")));
+        }
+        const std::string good = f.write("good.txt", trackList("good"));
+
+        Session s;
+        s.steps = {
+            [&](HWND dialog) {
+                setFolder(dialog, out);
+                dropWideFiles(dialog, {dropped, widePath(good)});
+            },
+            [](HWND) { pressKey(VK_ESCAPE); },
+        };
+        runVandrel(&s);
+        expectCleanEnd(s);
+        ASSERT_EQ(s.boxes.size(), 1u);
+        // The name as it is, not as code page 932 would guess it.
+        EXPECT_TRUE(s.boxes[0].wideText == dropped + widePath(texts::kNameNotShiftJisAfter))
+            << showBytes(s.boxes[0].text);
+        EXPECT_EQ(showBytes(s.boxes[0].caption), showBytes(texts::kDefaultCaption));
+        EXPECT_TRUE(s.boxes[0].ownedByDialog);
+        EXPECT_TRUE(s.boxes[0].okButtonOnly);
+        // The batch went on, and nothing but the good file's table was written.
+        EXPECT_EQ(entriesOf(out), std::vector<std::string>{"good_csv.csv"});
+        EXPECT_EQ(showBytes(readBytes(joinPath(out, "good_csv.csv"))),
+                  showBytes(tagTable("good", ",")));
+        EXPECT_EQ(showBytes(readBytesW(dropped)), showBytes(trackList("dropped")));
+        if (!c.twin.empty()) {
+            EXPECT_FALSE(fileExists(joinPath(out, c.twinTable)));
+            EXPECT_EQ(showBytes(readBytes(f.path(c.twin))), showBytes(trackList("twin")));
+        }
+    }
+}
+
+TEST(DropPaths, AWideDropOfNamesCodePage932SpellsConvertsThem) {
+    Files f;
+    const std::string out = f.path("out");
+    // ソ, 表 and 能: trail bytes 0x5C, which must not be taken for separators.
+    const std::string name = texts::kSo + texts::kHyo + texts::kNo;
+    const std::string list = f.write(name + ".txt", trackList("sjis"));
+    const Session s = dropAs(true, out, {list});
+    EXPECT_TRUE(s.boxes.empty());
+    EXPECT_EQ(showBytes(readBytes(joinPath(out, name + "_csv.csv"))),
+              showBytes(tagTable("sjis", ",")));
+    EXPECT_EQ(showBytes(readBytes(list)), showBytes(trackList("sjis")));
+}
+
+TEST(DropBatch, ADropWritesEachTableAtMostOnce) {
+    const struct {
+        const char* name;
+        std::vector<std::string> inputs;  // below the scratch folder, in drop order
+        std::size_t refused;              // the index of the one refused
+        std::string table;                // the table it would have replaced, below out
+        std::string tableFrom;            // the input whose table it must stay
+    } cases[] = {
+        {"two discs with list.txt",
+         {"disc1\\list.txt", "disc2\\list.txt"},
+         1,
+         "list_csv.csv",
+         "disc1\\list.txt"},
+        {"a.txt with a.csv", {"a.txt", "a.csv"}, 1, "a_csv.csv", "a.txt"},
+        {"spellings that differ in case",
+         {"disc1\\List.txt", "disc2\\list.txt"},
+         1,
+         "list_csv.csv",
+         "disc1\\List.txt"},
+        {"three files, the third converted after the box",
+         {"disc1\\a.txt", "disc2\\a.txt", "c.txt"},
+         1,
+         "a_csv.csv",
+         "disc1\\a.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files f;
+        CreateDirectoryA(f.path("disc1").c_str(), nullptr);
+        CreateDirectoryA(f.path("disc2").c_str(), nullptr);
+        const std::string out = f.path("out");
+        std::vector<std::string> paths;
+        for (const std::string& input : c.inputs) {
+            paths.push_back(f.write(input, trackList(input)));
+        }
+        const DropRun r = dropOnce(out, paths);
+        ASSERT_EQ(r.session.boxes.size(), 1u);
+        expectFailureBox(r.session.boxes[0], paths[c.refused] + texts::kAlreadyWrittenMiddle +
+                                                 joinPath(out, c.table) +
+                                                 texts::kAlreadyWrittenAfter);
+        EXPECT_EQ(showBytes(readBytes(joinPath(out, c.table))),
+                  showBytes(tagTable(c.tableFrom, ",")));
+        if (c.inputs.size() == 3) {
+            EXPECT_EQ(showBytes(readBytes(joinPath(out, "c_csv.csv"))),
+                      showBytes(tagTable("c.txt", ",")));
+            EXPECT_EQ(r.status, joinPath(out, "c_csv.csv"));
+        }
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(showBytes(readBytes(paths[i])), showBytes(trackList(c.inputs[i])));
+        }
+    }
+}
+
+// A table that is the input itself through a link is never emptied, also when the output path
+// is longer than 260 bytes (a folder of 251 bytes or more).
+TEST(DropLinks, ATableLinkedToItsInputLeavesTheInputWhole) {
+    const std::size_t lengths[] = {250, 251, 260};
+    const std::string list = "[A/B]\r\n1 x\r\n";  // what the symbolic-link fixture holds
+    std::vector<std::string> folders;
+    Files f;
+    for (std::size_t length : lengths) {
+        const std::string folder =
+            f.path(std::string(length - f.scratch.size() - 1, length % 2 == 0 ? 'h' : 'H'));
+        ASSERT_EQ(folder.size(), length);
+        ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr));
+        ASSERT_TRUE(writeBytesW(widePath(folder + "\\a.txt"), list));
+        ASSERT_TRUE(CreateHardLinkW(widePath(folder + "\\a_csv.csv").c_str(),
+                                    widePath(folder + "\\a.txt").c_str(), nullptr));
+        folders.push_back(folder);
+    }
+    // Wine cannot make symbolic links: the build makes them, folders named as link_fixture.cmake
+    // names them.
+    const char* fixture = std::getenv("VANDREL_LINK_FIXTURE");
+    ASSERT_NE(fixture, nullptr) << "the symbolic-link fixture was not made";
+    const std::string root = fixture;
+    for (std::size_t length : lengths) {
+        folders.push_back(root + "\\f" + std::string(length - root.size() - 2, 'x'));
+    }
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(showBytes(folder));
+        const std::string input = folder + "\\a.txt";
+        ASSERT_EQ(showBytes(readBytesW(widePath(input))), showBytes(list));
+        const DropRun r = dropOnce(folder, {input});
+        ASSERT_EQ(r.session.boxes.size(), 1u);
+        expectFailureBox(r.session.boxes[0], input + texts::kConvertFailed);
+        EXPECT_EQ(showBytes(readBytesW(widePath(input))), showBytes(list));
+    }
+}
+
+TEST(DropBatch, MoreFilesThanABatchTracksAreRefusedWhole) {
+    Files f;
+    const std::string first = f.write("first.txt", trackList("first"));
+    const std::string out = f.path("out");
+    std::vector<std::string> paths = {first};
+    for (int i = 1; i <= 8192; ++i) {
+        paths.push_back(f.path("missing" + std::to_string(i) + ".txt"));
+    }
+    HGLOBAL drop = nullptr;
+    bool freed = false;
+    Session s;
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, out);
+            drop = dropFiles(dialog, paths);
+        },
+        [&](HWND) {
+            freed = released(drop);
+            pressKey(VK_ESCAPE);
+        },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    expectFailureBox(s.boxes[0], texts::kTooManyFilesBefore + "8192" + texts::kTooManyFilesAfter);
+    EXPECT_TRUE(freed);
+    EXPECT_TRUE(entriesOf(out).empty());
+    EXPECT_EQ(showBytes(readBytes(first)), showBytes(trackList("first")));
+}
+
+TEST(DropBatch, ADropDuringABoxRunsAfterTheBatchWithTheFolderOfThatMoment) {
+    Files f;
+    const std::string out1 = f.path("out1"), out2 = f.path("out2");
+    const std::string one = f.write("one.txt", trackList("one"));
+    const std::string two = f.write("two.txt", trackList("two"));
+    const std::string missing1 = f.path("missing1.txt"), missing2 = f.path("missing2.txt"),
+                      missing3 = f.path("missing3.txt");
+    HGLOBAL drops[2] = {};
+    Session s;
+    s.duringBoxes = {[&](HWND dialog) {
+        setFolder(dialog, out2);
+        drops[1] = dropFiles(dialog, {missing3, two});
+    }};
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, out1);
+            drops[0] = dropFiles(dialog, {missing1, one, missing2});
+        },
+        [](HWND) { pressKey(VK_ESCAPE); },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    // The first batch ends before the second begins.
+    ASSERT_EQ(s.boxes.size(), 3u);
+    expectFailureBox(s.boxes[0], missing1 + texts::kConvertFailed);
+    expectFailureBox(s.boxes[1], missing2 + texts::kConvertFailed);
+    expectFailureBox(s.boxes[2], missing3 + texts::kConvertFailed);
+    EXPECT_EQ(s.boxes[2].statusLine, joinPath(out2, "missing3_csv.csv"));
+    EXPECT_EQ(showBytes(readBytes(joinPath(out1, "one_csv.csv"))), showBytes(tagTable("one", ",")));
+    EXPECT_EQ(showBytes(readBytes(joinPath(out2, "two_csv.csv"))), showBytes(tagTable("two", ",")));
+    EXPECT_EQ(entriesOf(out1), std::vector<std::string>{"one_csv.csv"});
+    EXPECT_EQ(entriesOf(out2), std::vector<std::string>{"two_csv.csv"});
+    EXPECT_TRUE(released(drops[0]));
+    EXPECT_TRUE(released(drops[1]));
+}
+
+TEST(DropBatch, SixteenDropsWaitDuringABatchAndTheSeventeenthIsReleasedAtOnce) {
+    Files f;
+    const std::string out = f.path("out");
+    const std::string missing = f.path("missing.txt");
+    std::vector<std::string> lists;
+    for (int i = 0; i < 17; ++i) {
+        const std::string name = "w" + std::to_string(i);
+        lists.push_back(f.write(name + ".txt", trackList(name)));
+    }
+    std::vector<HGLOBAL> drops;
+    bool seventeenthFreed = false;
+    Session s;
+    s.duringBoxes = {
+        [&](HWND dialog) {
+            for (const std::string& list : lists) {
+                drops.push_back(dropFiles(dialog, {list}));
+            }
+        },
+        [&](HWND) { seventeenthFreed = released(drops.back()); },
+    };
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, out);
+            dropFiles(dialog, {missing});
+        },
+        [](HWND) { pressKey(VK_ESCAPE); },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    ASSERT_EQ(s.boxes.size(), 2u);
+    expectFailureBox(s.boxes[0], missing + texts::kConvertFailed);
+    expectFailureBox(s.boxes[1], texts::kStillConverting);
+    EXPECT_TRUE(seventeenthFreed) << "released while its message was on screen";
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "w" + std::to_string(i);
+        EXPECT_EQ(showBytes(readBytes(joinPath(out, name + "_csv.csv"))),
+                  showBytes(tagTable(name, ",")));
+    }
+    EXPECT_FALSE(fileExists(joinPath(out, "w16_csv.csv")));
+    ASSERT_EQ(drops.size(), 17u);
+    for (HGLOBAL drop : drops) {
+        EXPECT_TRUE(released(drop));
+    }
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_EQ(showBytes(readBytes(lists[static_cast<std::size_t>(i)])),
+                  showBytes(trackList("w" + std::to_string(i))));
+    }
+}
+
+TEST(DropBatch, KeysTypedBeforeAFailureBoxDoNotCloseIt) {
+    Files f;
+    const std::string missing = f.path("missing.txt");
+    Session s;
+    s.boxHoldMs = 400;
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, f.scratch);
+            dropFiles(dialog, {missing, missing});
+            // Typed while the batch is busy: they wait for the next message loop, the box's.
+            typeKey(VK_ESCAPE);
+            typeKey(VK_RETURN);
+            typeKey(VK_SPACE);
+        },
+        [](HWND) { pressKey(VK_ESCAPE); },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    ASSERT_EQ(s.boxes.size(), 2u);
+    for (const BoxSeen& box : s.boxes) {
+        expectFailureBox(box, missing + texts::kConvertFailed);
+        EXPECT_FALSE(box.closedUnanswered) << "a key typed before the box opened closed it";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// What the drop suites share: track lists and the tables they give, dialog steps, and one run
+// of the dialog that drops a set of paths.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/driver.h"
+
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "tests/testutil.h"
+#include "tests/ui/expect.h"
+#include "tests/ui/texts.h"
+
+// A track list whose header tail names it, so that each output shows which input it came from.
+inline std::string trackList(const std::string& tail) {
+    return "[Album/" + tail + "]\r\n1 Song\r\n2 " + texts::kSo + texts::kHyo + "\r\n";
+}
+
+inline std::string tagTable(const std::string& tail, const std::string& sep) {
+    const std::string rest = sep + tail + sep + "Album" + sep + sep + "-none-\r\n";
+    return "Song" + rest + texts::kSo + texts::kHyo + rest;
+}
+
+inline void setFolder(HWND dialog, const std::string& text) {
+    SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Focus back on the folder field, where it is after start; the Tab button keeps its check.
+inline void focusField(HWND dialog) {
+    PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_OUTDIR)),
+                 TRUE);
+}
+
+inline bool released(HGLOBAL drop) {
+    return GlobalSize(drop) == 0;
+}
+
+inline void expectFailureBox(const BoxSeen& box, const std::string& text) {
+    EXPECT_EQ(showBytes(box.text), showBytes(text));
+    EXPECT_EQ(showBytes(box.caption), showBytes(texts::kDefaultCaption));
+    EXPECT_TRUE(box.ownedByDialog);
+    EXPECT_TRUE(box.okButtonOnly);
+}
+
+// One run of the dialog: the folder text is set, paths are dropped, and once the batch is done
+// the status line and the field are read and Escape ends the program.
+struct DropRun {
+    Session session;
+    std::string status = "?";
+    std::string field = "?";
+};
+
+inline DropRun dropOnce(const std::string& folder, const std::vector<std::string>& paths) {
+    DropRun r;
+    r.session.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, folder);
+            dropFiles(dialog, paths);
+        },
+        [&](HWND dialog) {
+            r.status = controlText(dialog, IDC_STATUS);
+            r.field = controlText(dialog, IDC_OUTDIR);
+            pressKey(VK_ESCAPE);
+        },
+    };
+    runVandrel(&r.session);
+    expectCleanEnd(r.session);
+    return r;
+}
+
+struct Files {
+    ScratchFolder folder;
+    const std::string& scratch = folder.path;
+    std::string path(const std::string& name) const {
+        return folder.at(name);
+    }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        const std::string p = path(name);
+        EXPECT_TRUE(writeBytes(p, bytes)) << showBytes(p);
+        return p;
+    }
+};
