@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when any are missing: bash scripts/deps.sh GROUP...
-# Groups: core (native build and tests), fuzz, bench, windows (cross build, Wine, Xvfb, fonts),
-# demo (virtual display tools and the drag source). Installs directly as root, otherwise through
-# sudo; without either it stops and lists what to install.
+# Groups: core (native build and tests), fuzz, bench, windows (the 64-bit and 32-bit cross
+# builds, 64-bit and 32-bit Wine, Xvfb, fonts), demo (virtual display tools and the drag source).
+# Installs directly as root, otherwise through sudo; without either it stops and lists what to
+# install. 32-bit Wine is an i386 package: the i386 architecture is added to dpkg first when it
+# is not there yet.
 set -euo pipefail
 
 declare -A group=(
     [core]="g++ cmake ninja-build libgtest-dev googletest clang-format"
     [fuzz]="clang libclang-rt-14-dev"
     [bench]="libbenchmark-dev"
-    [windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth locales fonts-ipafont-gothic util-linux"
+    [windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine64 wine32:i386 xvfb xauth locales fonts-ipafont-gothic util-linux"
     [demo]="xvfb xauth imagemagick libx11-dev x11-utils xdotool python3"
 )
 
@@ -23,6 +25,14 @@ for g in "$@"; do
     done
 done
 
+# Packages of another architecture need that architecture in dpkg before apt-get update.
+foreign=()
+for p in "${wanted[@]}"; do
+    if [[ $p == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "${p#*:}"; then
+        foreign+=("${p#*:}")
+    fi
+done
+
 if ((${#wanted[@]} > 0)); then
     echo "deps.sh: installing missing Debian packages: ${wanted[*]}"
     if [[ $(id -u) -eq 0 ]]; then
@@ -30,10 +40,15 @@ if ((${#wanted[@]} > 0)); then
     elif command -v sudo >/dev/null 2>&1; then
         run=(sudo)
     else
+        ((${#foreign[@]} == 0)) || echo "deps.sh: first: dpkg --add-architecture ${foreign[*]}" >&2
         echo "deps.sh: not root and no sudo; please install: ${wanted[*]}" >&2
         exit 1
     fi
     export DEBIAN_FRONTEND=noninteractive
+    for a in $(printf '%s\n' "${foreign[@]}" | sort -u); do
+        echo "deps.sh: adding the $a architecture to dpkg"
+        "${run[@]}" dpkg --add-architecture "$a"
+    done
     "${run[@]}" apt-get update -qq
     "${run[@]}" apt-get install -y -qq "${wanted[@]}" >/dev/null
 fi
