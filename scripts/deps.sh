@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when any are missing: bash scripts/deps.sh GROUP...
-# Groups: core (native build and tests), fuzz, bench, windows (the 64-bit and 32-bit cross
-# builds, 64-bit and 32-bit Wine, Xvfb, fonts), demo (virtual display tools and the drag source).
-# Installs directly as root, otherwise through sudo; without either it stops and lists what to
-# install. 32-bit Wine is an i386 package: the i386 architecture is added to dpkg first when it
-# is not there yet.
+# Groups: core (native build and tests), fuzz, bench, windows (the 64-bit cross build, Wine,
+# Xvfb, fonts), windows32 (the 32-bit cross build and 32-bit Wine), demo (virtual display tools
+# and the drag source). Installs directly as root, otherwise through sudo; without either it
+# stops and lists what to install. 32-bit Wine is an i386 package: the i386 architecture is added
+# to dpkg first when it is not there yet.
 set -euo pipefail
 
 declare -A group=(
     [core]="g++ cmake ninja-build libgtest-dev googletest clang-format"
     [fuzz]="clang libclang-rt-14-dev"
     [bench]="libbenchmark-dev"
-    [windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine64 wine32:i386 xvfb xauth locales fonts-ipafont-gothic util-linux"
+    [windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth locales fonts-ipafont-gothic util-linux"
+    [windows32]="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine32:i386"
     [demo]="xvfb xauth imagemagick libx11-dev x11-utils xdotool python3"
 )
 
@@ -54,7 +55,7 @@ if ((${#wanted[@]} > 0)); then
 fi
 
 # Wine gives the ANSI code page 932 only when the Japanese UTF-8 locale exists.
-if [[ " $* " == *" windows "* ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+if [[ " $* " =~ " windows"(32)?" " ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     echo "deps.sh: generating the ja_JP.UTF-8 locale"
     if [[ $(id -u) -eq 0 ]]; then run=(); else run=(sudo); fi
     "${run[@]}" sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
