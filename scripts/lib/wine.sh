@@ -9,6 +9,8 @@
 #   wine_server_warm         keeps one wineserver running for the prefix, stdio detached
 #   wine_server_stop         ends every Wine process of the prefix and waits for them
 #   wine_build_arch BUILD    prints the architecture a CMake build folder's executables need
+#   wine_exe_arch EXE        prints the architecture a Windows executable needs
+#   wine_prefix_arch PREFIX  prints the architecture a prefix was made for
 #   wine_display CMD ARGS    runs CMD on a virtual X display of its own (WINE_SCREEN: its size)
 #
 # Each build has a prefix of its own and each prefix one architecture: with Debian's wine32
@@ -77,6 +79,23 @@ wine_build_arch() {
     arch=$(sed -n 's/^VANDREL_WINE_ARCH:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null)
     [[ -n $arch ]] || { echo "wine.sh: $1 is no configured Windows build" >&2; return 1; }
     echo "$arch"
+}
+
+# The PE header's machine field, found through the offset at 0x3C of the MZ header.
+wine_exe_arch() {
+    local pe machine
+    pe=$(od -An -t u4 -j 60 -N 4 "$1" 2>/dev/null | tr -d ' ')
+    [[ $pe =~ ^[0-9]+$ ]] || return 1
+    machine=$(od -An -t x1 -j $((pe + 4)) -N 2 "$1" 2>/dev/null | tr -d ' ')
+    case $machine in
+        6486) echo win64 ;;
+        4c01) echo win32 ;;
+        *) echo "wine.sh: $1 is no x86 or x86-64 Windows executable" >&2; return 1 ;;
+    esac
+}
+
+wine_prefix_arch() {
+    sed -n 's/^#arch=//p' "$1/system.reg" 2>/dev/null | grep -x 'win32\|win64'
 }
 
 wine_display() {

@@ -2,10 +2,10 @@
 # scripts/demo and scripts/package-test. Source it from bash; every wait here is bounded.
 #
 #   xdnd_build OUTDIR              compiles the drag source into OUTDIR/xdnd-drop
-#   vandrel_start ARCH EXE CWD PREFIX LOG
-#                                  starts EXE under the Wine of ARCH (win64 or win32) with CWD as
-#                                  its current directory (so its folder field starts there);
-#                                  sets VANDREL_PID
+#   vandrel_start EXE CWD PREFIX LOG
+#                                  starts EXE under the Wine of its architecture (64-bit or
+#                                  32-bit) with CWD as its current directory (so its folder field
+#                                  starts there); sets VANDREL_PID
 #   vandrel_window                 prints the id of the window titled "Vandrel" once viewable
 #   vandrel_drop FILE...           drops the files onto that window (one drop, one batch)
 #   vandrel_click WIN CONTROL      left click on a control of the dialog (IDC_TAB, ...), placed
@@ -17,6 +17,7 @@
 #                                  samples/expected; prints "ok: ..." or "FAILED: ..." a check,
 #                                  and fails when any check failed
 #   await_same FILE EXPECTED SECS  waits until FILE has exactly the bytes of EXPECTED
+#   vandrel_click_du WIN X Y       left click at dialog units X,Y of the window's client area
 #   vandrel_stop                   ends every Wine process of the prefix vandrel_start used
 
 session_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -36,8 +37,8 @@ xdnd_build() {
 }
 
 vandrel_start() {
-    local arch=$1 exe=$2 cwd=$3 prefix=$4 log=$5
-    wine_use "$arch" "$prefix" && wine_prefix || return 1
+    local exe=$1 cwd=$2 prefix=$3 log=$4 arch
+    arch=$(wine_exe_arch "$exe") && wine_use "$arch" "$prefix" && wine_prefix || return 1
     # Wine's helper processes inherit our standard streams, so they go to a file, never to a pipe.
     (cd "$cwd" && exec "$WINE" "$exe") </dev/null >"$log" 2>&1 &
     VANDREL_PID=$!
@@ -52,33 +53,46 @@ vandrel_drop() {
     "$XDND_DROP" --timeout 20 "$@"
 }
 
-# Prints the dialog's width and height and a point inside the control, in dialog units, from
-# the resource script: the middle of its height, 4 units in from its left edge, where a radio
-# button or check box has its circle or box.
-vandrel_control_du() {
-    python3 - "$session_root/res/vandrel.rc" "$1" <<'PY'
+# Prints the dialog's width and height in dialog units, from the resource script, and with a
+# CONTROL a point inside it: the middle of its height, 4 units in from its left edge, where a
+# radio button or check box has its circle or box.
+vandrel_dialog_du() {
+    python3 - "$session_root/res/vandrel.rc" "${1:-}" <<'PY'
 import re, sys
-rc = open(sys.argv[1], encoding="utf-8").read()
+rc, name = open(sys.argv[1], encoding="utf-8").read(), sys.argv[2]
 dialog = re.search(r"^IDD_MAIN\s+DIALOGEX\s+\d+\s*,\s*\d+\s*,\s*(\d+)\s*,\s*(\d+)", rc, re.M)
-control = re.search(r'^\s*CONTROL\s+"(?:[^"]|"")*"\s*,\s*' + re.escape(sys.argv[2]) +
+if not dialog:
+    sys.exit("session.sh: no IDD_MAIN DIALOGEX in res/vandrel.rc")
+if not name:
+    print(*dialog.groups())
+    sys.exit(0)
+control = re.search(r'^\s*CONTROL\s+"(?:[^"]|"")*"\s*,\s*' + re.escape(name) +
                     r'\s*,\s*"[^"]*"\s*,\s*[^,]+,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)',
                     rc, re.M)
-if not dialog or not control:
-    sys.exit("session.sh: no IDD_MAIN or no CONTROL %s in res/vandrel.rc" % sys.argv[2])
+if not control:
+    sys.exit("session.sh: no CONTROL %s in res/vandrel.rc" % name)
 x, y, w, h = map(int, control.groups())
-print(dialog.group(1), dialog.group(2), x + min(4, w // 2), y + h // 2)
+print(*dialog.groups(), x + min(4, w // 2), y + h // 2)
 PY
 }
 
 # With no window manager the dialog's X window is exactly its client area, so a dialog unit is
-# the window's width over the dialog's width in units, and likewise for the height. With no
+# the window's width over the dialog's width in units, and likewise for the height.
+vandrel_click() {
+    local duw duh dux duy
+    read -r duw duh dux duy < <(vandrel_dialog_du "$2") && [[ -n $duy ]] || return 1
+    vandrel_click_du "$1" "$dux" "$duy" "$duw" "$duh"
+}
+
+# The last two arguments, the dialog's size in units, default to the resource script's. With no
 # window manager nobody gives a clicked window the keyboard focus either, so it is given here as
 # one would give it; the drag source takes it away again, as a file manager does when the user
 # starts a drag there.
-vandrel_click() {
-    local win=$1 x y w h duw duh dux duy
-    read -r duw duh dux duy < <(vandrel_control_du "$2") || return 1
-    [[ -n $duy ]] || return 1
+vandrel_click_du() {
+    local win=$1 dux=$2 duy=$3 duw=${4:-} duh=${5:-} x y w h
+    if [[ -z $duh ]]; then
+        read -r duw duh < <(vandrel_dialog_du) && [[ -n $duh ]] || return 1
+    fi
     read -r x y w h < <(xwininfo -id "$win" |
         awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
              /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
