@@ -10,6 +10,8 @@
 #   vandrel_drop FILE...           drops the files onto that window (one drop, one batch)
 #   vandrel_click WIN CONTROL      left click on a control of the dialog (IDC_TAB, ...), placed
 #                                  as res/vandrel.rc places it
+#   vandrel_click_du WIN X Y [W H] left click at dialog units X,Y of the window's client area, the
+#                                  dialog being W by H units (default: as res/vandrel.rc has it)
 #   vandrel_drop_samples WIN SAMPLES TABLES
 #                                  drops the sample track lists of folder SAMPLES onto WIN, the
 #                                  comma ones together, then the tab one after choosing タブ, and
@@ -17,7 +19,6 @@
 #                                  samples/expected; prints "ok: ..." or "FAILED: ..." a check,
 #                                  and fails when any check failed
 #   await_same FILE EXPECTED SECS  waits until FILE has exactly the bytes of EXPECTED
-#   vandrel_click_du WIN X Y       left click at dialog units X,Y of the window's client area
 #   vandrel_stop                   ends every Wine process of the prefix vandrel_start used
 
 session_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
