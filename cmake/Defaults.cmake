@@ -13,13 +13,6 @@ elseif(MSVC)
     set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()
 
-if(CMAKE_CROSSCOMPILING AND WIN32)
-    find_program(VANDREL_WINE NAMES wine REQUIRED)
-    # Test executables run under Wine in a prefix of this build's own, with code page 932.
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
-endif()
-
 function(vandrel_defaults target)
     if(MSVC)
         target_compile_options(${target} PRIVATE /W4 /WX /utf-8 /permissive-)

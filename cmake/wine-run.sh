@@ -1,24 +1,23 @@
-#!/bin/sh
-# Runs one Windows executable under Wine: wine-run.sh PREFIX PROGRAM [ARGS...]
-# The prefix belongs to the build tree and is made on first use. LANG selects the Japanese
-# locale, which gives Wine the ANSI code page 932; LC_ALL or LC_CTYPE would override it.
+#!/usr/bin/env bash
+# Runs one Windows program under Wine: wine-run.sh [--arch=win64|win32] PREFIX PROGRAM [ARGS...]
+# The prefix belongs to the build tree and is made on first use. Without --arch the architecture
+# is the program's own when it is an executable file, else the prefix's when it exists, else
+# that of the build whose folder holds the prefix, else win64. scripts/lib/wine.sh owns the
+# environment.
+# shellcheck source=../scripts/lib/wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/wine.sh"
+arch=
+if [[ ${1:-} == --arch=* ]]; then
+    arch=${1#--arch=}
+    shift
+fi
 prefix=$1
 shift
-unset LC_ALL LC_CTYPE LANGUAGE
-export LANG=ja_JP.UTF-8
-export WINEPREFIX="$prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer dialogues
-if [ ! -f "$prefix/system.reg" ]; then
-    mkdir -p "$prefix"
-    (
-        flock 9
-        if [ ! -f "$prefix/system.reg" ]; then
-            wine wineboot --init </dev/null >/dev/null 2>&1
-            wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-                </dev/null >/dev/null 2>&1
-            wineserver -w
-        fi
-    ) 9>"$prefix.lock"
+if [[ -z $arch && -f $1 ]]; then
+    arch=$(wine_exe_arch "$1") || exit 2
 fi
-exec wine "$@"
+[[ -n $arch ]] || arch=$(wine_prefix_arch "$prefix") ||
+    arch=$(wine_build_arch "$(dirname "$prefix")" 2>/dev/null) || arch=win64
+wine_use "$arch" "$prefix" || exit 2
+wine_prefix || exit 2
+exec "$WINE" "$@"

@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
 # Runs a Windows build's ctest under Wine with one warm wineserver for the whole run, so each
-# test executable starts in a fraction of a second instead of seconds. Call it inside a virtual
-# display (xvfb-run). Usage: wine-ctest.sh BUILD_DIR [ctest arguments...]
+# test executable starts in a fraction of a second instead of seconds. The build's architecture
+# picks the loader (32-bit builds under 32-bit Wine); the prefix is the build's own. Call it on a
+# virtual display (wine_display in scripts/lib/wine.sh, or xvfb-run).
+# Usage: wine-ctest.sh BUILD_DIR [ctest arguments...]
 set -uo pipefail
 build=$1
 shift
-here=$(cd "$(dirname "$0")/../.." && pwd)
-export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset LC_ALL LC_CTYPE LANGUAGE
+# shellcheck source=wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+arch=$(wine_build_arch "$build") || exit 2
+wine_use "$arch" "$build/wineprefix" || exit 2
+wine_prefix || exit 2
 
-# Makes the prefix on first use; then keeps its server running with stdio detached (a server
-# that inherits ctest's pipes would keep ctest waiting for ever).
-"$here/cmake/wine-run.sh" "$WINEPREFIX" cmd /c exit </dev/null >/dev/null 2>&1
 # The tests' windows are not handed to a window manager: a virtual display has none, and Wine
 # otherwise waits for one each time a dialog is shown (about two seconds a dialog). The demo and
 # the package test keep the default, since they rely on focus moving as it does on a desktop.
-LANG=ja_JP.UTF-8 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     </dev/null >/dev/null 2>&1
-LANG=ja_JP.UTF-8 wineserver -p </dev/null >/dev/null 2>&1
-LANG=ja_JP.UTF-8 wine wineboot </dev/null >/dev/null 2>&1
+wine_server_warm
 
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j 4 "$@"
+# ctest itself speaks the build machine's language, not the tests' Japanese locale.
+LANG=C.UTF-8 ctest --test-dir "$build" --output-on-failure --timeout 600 -j 4 "$@"
 rc=$?
-wineserver -k 2>/dev/null
-wineserver -w 2>/dev/null
+wine_server_stop
 exit $rc

@@ -308,8 +308,10 @@ void runVandrel(Session* session) {
 void pressKey(UINT virtualKey) {
     HWND focus = GetFocus();
     const UINT scan = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
-    const auto down = static_cast<LPARAM>(1 | (scan << 16));
-    const auto up = static_cast<LPARAM>(down | (1u << 30) | (1u << 31));
+    // The flags are put together unsigned: LPARAM is a signed 32-bit long in a 32-bit build.
+    const UINT downFlags = 1u | (scan << 16);
+    const auto down = static_cast<LPARAM>(downFlags);
+    const auto up = static_cast<LPARAM>(downFlags | (1u << 30) | (1u << 31));
     PostMessageA(focus, WM_KEYDOWN, virtualKey, down);
     PostMessageA(focus, WM_KEYUP, virtualKey, up);
 }

@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "tests/testutil.h"
 #include "tests/ui/texts.h"
+#include "vandrel_version.h"
 
 namespace {
 
@@ -343,19 +344,31 @@ VersionNode readVersionNode(Reader& r) {
     return node;
 }
 
+// The build's version as the version block's fixed part holds it, and as its texts spell it.
+constexpr DWORD kVersionMS = (VANDREL_VERSION_MAJOR << 16) | VANDREL_VERSION_MINOR;
+constexpr DWORD kVersionLS = (VANDREL_VERSION_PATCH << 16) | VANDREL_VERSION_TWEAK;
+
+std::string versionText() {
+    return std::to_string(VANDREL_VERSION_MAJOR) + ", " + std::to_string(VANDREL_VERSION_MINOR) +
+           ", " + std::to_string(VANDREL_VERSION_PATCH) + ", " +
+           std::to_string(VANDREL_VERSION_TWEAK);
+}
+
 TEST(Resources, VersionBlockHasEveryKeyInOrderAndTheFixedPart) {
+    const std::string narrow = versionText();
+    const std::wstring version(narrow.begin(), narrow.end());
     const std::pair<std::wstring, std::wstring> expected[] = {
         {L"Comments", L"Vandrel"},
         {L"CompanyName", L" "},
         {L"FileDescription", L"Vandrel"},
-        {L"FileVersion", L"1, 0, 0, 0"},
+        {L"FileVersion", version.c_str()},
         {L"InternalName", L"Vandrel"},
         {L"LegalCopyright", L"Copyright (C) Vandrel developers"},
         {L"LegalTrademarks", L""},
         {L"OriginalFilename", L"Vandrel.exe"},
         {L"PrivateBuild", L""},
         {L"ProductName", L"Vandrel"},
-        {L"ProductVersion", L"1, 0, 0, 0"},
+        {L"ProductVersion", version.c_str()},
         {L"SpecialBuild", L""},
     };
     for (const Module& m : modules()) {
@@ -369,10 +382,10 @@ TEST(Resources, VersionBlockHasEveryKeyInOrderAndTheFixedPart) {
         VS_FIXEDFILEINFO fixed;
         std::memcpy(&fixed, root.binary.data(), sizeof fixed);
         EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
-        EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
-        EXPECT_EQ(fixed.dwFileVersionLS, 0u);
-        EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
-        EXPECT_EQ(fixed.dwProductVersionLS, 0u);
+        EXPECT_EQ(fixed.dwFileVersionMS, kVersionMS);
+        EXPECT_EQ(fixed.dwFileVersionLS, kVersionLS);
+        EXPECT_EQ(fixed.dwProductVersionMS, kVersionMS);
+        EXPECT_EQ(fixed.dwProductVersionLS, kVersionLS);
         EXPECT_EQ(fixed.dwFileFlagsMask, 0x3Fu);
         EXPECT_EQ(fixed.dwFileFlags, 0u);
         EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
@@ -411,16 +424,18 @@ TEST(Resources, VersionApiReadsVandrelExe) {
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\", &value, &length));
     ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
-    EXPECT_EQ(static_cast<VS_FIXEDFILEINFO*>(value)->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(static_cast<VS_FIXEDFILEINFO*>(value)->dwFileVersionMS, kVersionMS);
+    EXPECT_EQ(static_cast<VS_FIXEDFILEINFO*>(value)->dwFileVersionLS, kVersionLS);
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &value, &length));
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(static_cast<WORD*>(value)[0], 0x0411);
     EXPECT_EQ(static_cast<WORD*>(value)[1], 0x04B0);
+    const std::string version = versionText();
     const struct {
         const char* key;
         const char* text;
     } keys[] = {{"OriginalFilename", "Vandrel.exe"},
-                {"ProductVersion", "1, 0, 0, 0"},
+                {"ProductVersion", version.c_str()},
                 {"CompanyName", " "},
                 {"FileDescription", "Vandrel"}};
     for (const auto& k : keys) {
