@@ -227,13 +227,26 @@ bool isRecorded(const WrittenTables& written, const FileId& id) {
     return false;
 }
 
+// Whether two open files are one. The file indexes are compared first; only when they agree
+// are the volumes asked for. Gives 1 for one file, 0 for two, -1 when it cannot be told.
+int sameOpenFile(FsFile a, FsFileInfo* aInfo, FsFile b, FsFileInfo* bInfo) {
+    if (aInfo->id.file != bInfo->id.file) {
+        return 0;
+    }
+    if (!fsQueryVolume(a, aInfo) || !fsQueryVolume(b, bInfo)) {
+        return -1;
+    }
+    return sameFileId(aInfo->id, bInfo->id) ? 1 : 0;
+}
+
 // Opens the output for the conversion of the open input: once, and emptied only after its
 // identity shows it is neither the input nor a table this batch has written. A device has no
 // identity and nothing to empty: it is written as it is, and no table is recorded for it.
 // Gives Ok with *out open and ready, or the refusal with the output as it was (and gone again
 // if this call created it).
 ConvertResult openOutput(const char* outputPath,
-                         const FsFileInfo& input,
+                         FsFile in,
+                         FsFileInfo* input,
                          WrittenTables* written,
                          FsFile* out) {
     bool created = false;
@@ -246,14 +259,16 @@ ConvertResult openOutput(const char* outputPath,
         refusal = ConvertResult::OutputOpenFailed;
     } else if (info.kind == FsKind::Device) {
         return ConvertResult::Ok;
-    } else if (input.kind == FsKind::File && sameFileId(info.id, input.id)) {
+    } else if (input->kind == FsKind::File && sameOpenFile(in, input, *out, &info) != 0) {
+        refusal = ConvertResult::OutputOpenFailed;  // the input itself, or it cannot be told
+    } else if (written != nullptr && !fsQueryVolume(*out, &info)) {
         refusal = ConvertResult::OutputOpenFailed;
     } else if (written != nullptr && isRecorded(*written, info.id)) {
         refusal = ConvertResult::AlreadyWritten;
     } else if (written != nullptr && written->count >= written->capacity) {
         refusal = ConvertResult::OutputOpenFailed;  // a table that could not be recorded
-    } else if (!fsEmptyOpenFile(*out)) {
-        refusal = ConvertResult::OutputOpenFailed;
+    } else if (!created && !fsEmptyOpenFile(*out)) {
+        refusal = ConvertResult::OutputOpenFailed;  // a file created just now is empty already
     }
     if (refusal == ConvertResult::Ok) {
         if (written != nullptr) {
@@ -278,7 +293,7 @@ ConvertResult convertFile(const char* inputPath,
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
     }
-    // One query tells both whether the input is a folder and what its identity is.
+    // One query tells both whether the input is a folder and what its file index is.
     FsFileInfo input;
     if (!fsQueryOpenFile(in, &input)) {
         fsClose(in);
@@ -289,7 +304,7 @@ ConvertResult convertFile(const char* inputPath,
         return ConvertResult::InputOpenFailed;
     }
     FsFile out;
-    ConvertResult result = openOutput(outputPath, input, written, &out);
+    ConvertResult result = openOutput(outputPath, in, &input, written, &out);
     if (result != ConvertResult::Ok) {
         fsClose(in);
         return result;
