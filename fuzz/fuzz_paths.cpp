@@ -3,11 +3,11 @@
 // makeFolderChain is left out: it would create folders wherever the input points.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_common.h"
 #include "outdir/outdir.h"
 #include "text/sjis.h"
 
@@ -15,24 +15,8 @@ namespace {
 
 constexpr std::size_t kDroppedPathMax = 516;  // a dropped path arrives cut to this many bytes
 
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
-
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-// A copy of exactly length + 1 bytes, so the sanitizer sees any read past the NUL.
-std::unique_ptr<char[]> exactCopy(const char* bytes, std::size_t length) {
-    std::unique_ptr<char[]> copy(new char[length + 1]);
-    if (length > 0) {
-        std::memcpy(copy.get(), bytes, length);
-    }
-    copy[length] = '\0';
-    return copy;
 }
 
 void checkStrip(char* folder) {

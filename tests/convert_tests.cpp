@@ -16,13 +16,13 @@ bool appendTo(void* handle, const unsigned char* src, std::size_t len) {
 // The tag table convertTrackList writes for input; *rc gets its result.
 std::string convert(const std::string& input, const char* sep = ",", int* rc = nullptr) {
     MemoryBytes bytes{reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0};
-    static TextIn in;
-    static TextOut out;
+    static LineReader in;
+    static LineWriter out;
     std::string table;
-    textInInit(&in, memorySource(&bytes));
-    textOutInit(&out, ByteSink{appendTo, &table});
+    lineReaderInit(&in, memorySource(&bytes));
+    lineWriterInit(&out, ByteSink{appendTo, &table});
     const int result = convertTrackList(&in, &out, sep);
-    EXPECT_TRUE(textOutFlush(&out));
+    EXPECT_TRUE(lineWriterFlush(&out));
     EXPECT_FALSE(in.failed);
     if (rc != nullptr) {
         *rc = result;
