@@ -5,20 +5,18 @@
 // The track lists are generated: realistic Shift-JIS lines whose titles fill the 48-byte field,
 // with a note after the full-width colon. Peak memory is read from a fresh process per size
 // (this program started again with --convert-only), so nothing of the benchmark itself counts.
+#include "convert/convert.h"
+
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
-
-#include "convert/convert.h"
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 

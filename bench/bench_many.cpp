@@ -2,15 +2,15 @@
 // plain fopen/fread/fwrite copy of the same files, each round into fresh output folders, the
 // two taking turns to go first. Not a test: it prints the medians and their ratio.
 // Run: scripts/bench (under Wine for the Windows build), or bench_many [files] [rounds].
+#include "convert/convert.h"
+#include "platform/fs.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "convert/convert.h"
-#include "platform/fs.h"
 
 #ifdef _WIN32
 #include <windows.h>

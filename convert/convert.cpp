@@ -1,10 +1,10 @@
 #include "convert/convert.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "platform/fs.h"
 #include "text/sjis.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Conversion of one track list into one tag table.
 #pragma once
 
-#include <cstddef>
-
 #include "convert/lines.h"
 #include "platform/fs.h"
+
+#include <cstddef>
 
 constexpr std::size_t kHeadMax = 128;     // longest header head kept
 constexpr std::size_t kTailMax = 64;      // longest header tail kept

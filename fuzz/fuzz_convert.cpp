@@ -5,14 +5,14 @@
 // The reader's scans (eight bytes at a time, and sixteen with SSE2) must agree with a plain walk.
 // Besides, what must hold for any input: every row ends in CR LF, no row is longer than its
 // fields allow, there are no more rows than lines read, and memory sources are never overrun.
+#include "convert/convert.h"
+#include "fuzz/fuzz_common.h"
+#include "text/sjis.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "convert/convert.h"
-#include "fuzz/fuzz_common.h"
-#include "text/sjis.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The path operations on arbitrary bytes. The input holds a folder text before its first NUL
 // (cut to the longest folder text) and a dropped path after it (cut to the drop's limit).
 // makeFolderChain is left out: it would create folders wherever the input points.
+#include "fuzz/fuzz_common.h"
+#include "outdir/outdir.h"
+#include "text/sjis.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
-
-#include "fuzz/fuzz_common.h"
-#include "outdir/outdir.h"
-#include "text/sjis.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Fuzz target: the Shift-JIS byte rules on arbitrary bytes. Each walk must end at the NUL
 // without stepping past it, and each cut must leave a prefix that is no longer than asked, the
 // same whether the string ends in a NUL or at a length.
+#include "fuzz/fuzz_common.h"
+#include "text/sjis.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include "fuzz/fuzz_common.h"
-#include "text/sjis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

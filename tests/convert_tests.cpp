@@ -1,10 +1,9 @@
 // The track-list rules, end to end through convertTrackList over memory streams.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "convert/convert.h"
 #include "tests/testutil.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -1,15 +1,14 @@
 // The Windows text conventions of the line reader and writer, and what happens when a source or
 // sink fails.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "convert/convert.h"
 #include "convert/lines.h"
 #include "tests/testutil.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,9 @@
 // Drop processing: one drop becomes one batch of conversions, and the string-table messages.
 
-// Before <windows.h>: its TextOut macro would otherwise rename the conversion's stream type.
 #include "convert/convert.h"
-
-#include "ui/ui.h"
-
 #include "outdir/outdir.h"
 #include "res/resource.h"
+#include "ui/ui.h"
 
 char messageText[kMessageTextSize];
 

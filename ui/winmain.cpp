@@ -1,10 +1,9 @@
 // Program entry: Vandrel is its one modal dialog.
 
+#include "res/resource.h"
 #include "ui/ui.h"
 
 #include <objbase.h>
-
-#include "res/resource.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     appInstance = instance;

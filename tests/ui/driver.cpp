@@ -1,12 +1,11 @@
 #include "tests/ui/driver.h"
 
-#include <commctrl.h>
-#include <shlobj.h>
+#include "text/sjis.h"
 
 #include <algorithm>
+#include <commctrl.h>
 #include <cstring>
-
-#include "text/sjis.h"
+#include <shlobj.h>
 
 namespace {
 

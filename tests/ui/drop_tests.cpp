@@ -1,17 +1,15 @@
 // Drops onto the real dialog: HDROPs built as the shell builds them, delivered as WM_DROPFILES
 // through the dialog's message loop; outputs checked byte for byte on disk.
 
-#include <gtest/gtest.h>
-
-#include "tests/ui/driver.h"
-#include "tests/ui/expect.h"
-
-#include <string>
-#include <vector>
-
 #include "res/resource.h"
 #include "tests/testutil.h"
+#include "tests/ui/driver.h"
+#include "tests/ui/expect.h"
 #include "tests/ui/texts.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,20 +2,17 @@
 // the keys that end it, the separator buttons, the folder chooser and an unreadable current
 // directory.
 
-#include <gtest/gtest.h>
-
-#include "tests/ui/driver.h"
-#include "tests/ui/expect.h"
-
-#include <commctrl.h>
-#include <shlobj.h>
-
-#include <cstdio>
-
 #include "res/resource.h"
 #include "tests/testutil.h"
+#include "tests/ui/driver.h"
+#include "tests/ui/expect.h"
 #include "tests/ui/texts.h"
 #include "ui/ui.h"
+
+#include <commctrl.h>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <shlobj.h>
 
 namespace {
 
