@@ -61,6 +61,44 @@ void readHeaderLine(const char* line, std::size_t len, const char* separator, Ro
 
 namespace {
 
+// Reads a run of at most seven decimal digits at p from one eight-byte word, where the word is
+// there to read and the machine is little-endian: *count gets the run's length and *value a
+// value of the same sign as the digits' (their count keeps it far below any wrap-around).
+// False when it cannot tell (no word to read, or eight digits in a row): the caller reads on
+// digit by digit.
+bool leadingDigits(const unsigned char* p,
+                   const unsigned char* end,
+                   std::size_t* count,
+                   std::uint32_t* value) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    if (end - p < 8) {
+        return false;
+    }
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // Per byte, without carries between bytes: at least 0x30, at least 0x3A, below 0x80.
+    const std::uint64_t low = word & ~kHigh;
+    const std::uint64_t digitFlags = (low + 0x50 * kOnes) & ~(low + 0x46 * kOnes) & ~word & kHigh;
+    const std::uint64_t others = ~digitFlags & kHigh;
+    if (others == 0) {
+        return false;
+    }
+    const std::size_t n = static_cast<std::size_t>(__builtin_ctzll(others)) / 8;
+    const std::uint64_t run = n == 0 ? 0 : (~std::uint64_t{0} >> (64 - 8 * n));
+    *count = n;
+    *value = ((word ^ 0x30 * kOnes) & run) != 0 ? 1u : 0u;
+    return true;
+#else
+    (void)p;
+    (void)end;
+    (void)count;
+    (void)value;
+    return false;
+#endif
+}
+
 // The number token at the start of the len bytes at line, read like atoi, wrapping around in
 // 32 bits; only its sign matters. *stop is where the reading ended: the first byte after the
 // leading white space, the sign and the digits.
@@ -76,18 +114,46 @@ std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
         ++p;
     }
     std::uint32_t value = 0;
-    for (; p < end; ++p) {
-        const std::uint32_t digit = static_cast<std::uint32_t>(*p) - '0';
-        if (digit > 9) {
-            break;
+    std::size_t digits = 0;
+    if (leadingDigits(p, end, &digits, &value)) {
+        p += digits;
+    } else {
+        for (; p < end; ++p) {
+            const std::uint32_t digit = static_cast<std::uint32_t>(*p) - '0';
+            if (digit > 9) {
+                break;
+            }
+            value = value * 10u + digit;
         }
-        value = value * 10u + digit;
     }
     if (negative) {
         value = 0u - value;
     }
     *stop = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(line));
     return static_cast<std::int32_t>(value);
+}
+
+// The index of the first byte b in text[from..len), or len. The tail of a line is short: eight
+// bytes at a time in plain integers are quicker there than a search call.
+std::size_t findByte(const char* text, std::size_t from, std::size_t len, unsigned char b) {
+    std::size_t i = from;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    for (; i + 8 <= len; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        word ^= b * kOnes;
+        // The first zero byte's flag is exact: a borrow only starts at a zero byte.
+        const std::uint64_t zeros = (word - kOnes) & ~word & 0x80 * kOnes;
+        if (zeros != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctzll(zeros)) / 8;
+        }
+    }
+#endif
+    while (i < len && static_cast<unsigned char>(text[i]) != b) {
+        ++i;
+    }
+    return i;
 }
 
 // Looks for notes in the tail of the title text: after each full-width colon, skip to the next
@@ -98,12 +164,8 @@ long findNote(const char* text, std::size_t len, std::size_t* start) {
     long found = -1;
     std::size_t i = kNoteStart;
     while (i < len) {
-        // Every byte but 0x81 steps one byte on, so the scan may go straight to the next 0x81.
-        const void* lead = std::memchr(text + i, kFullWidthColonLead, len - i);
-        if (lead == nullptr) {
-            break;
-        }
-        i = static_cast<std::size_t>(static_cast<const char*>(lead) - text);
+        // Every byte but 0x81 steps one byte on, so the scan goes straight to the next 0x81.
+        i = findByte(text, i, len, kFullWidthColonLead);
         if (i + 1 >= len) {
             break;
         }
@@ -111,10 +173,7 @@ long findNote(const char* text, std::size_t len, std::size_t* start) {
             i += 2;  // 0x81 pairs with the byte after it
             continue;
         }
-        const void* space = std::memchr(text + i + 2, ' ', len - i - 2);
-        const std::size_t j = space != nullptr
-                                  ? static_cast<std::size_t>(static_cast<const char*>(space) - text)
-                                  : len;
+        const std::size_t j = findByte(text, i + 2, len, ' ');
         if (j + 1 >= len) {
             break;  // no space, or the space is the last byte
         }

@@ -128,6 +128,15 @@ TEST(TrackList, WhichLinesAreTracks) {
         {"2147483648 Title", ""},             // wraps around to a negative value
         {"-4294967295 Title", row("Title")},  // wraps, then negated: 1
         {"1 a,b", row("a,b")},                // no quoting: the comma splits the column
+        // Runs of digits shorter than, as long as and longer than eight bytes.
+        {"0000000 Title", ""},
+        {"0000001 Title", row("Title")},
+        {"-0000001 Title", ""},
+        {"9999999x Title", row("Title")},
+        {"00000000 Title", ""},
+        {"00000001 Title", row("Title")},
+        {"000000000000 Title", ""},
+        {"-0 Title", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(convert("[H/T]\r\n" + c.line + "\r\n"), c.rows) << showBytes(c.line);
