@@ -133,10 +133,28 @@ std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
     return static_cast<std::int32_t>(value);
 }
 
-// The index of the first byte b in text[from..len), or len. The tail of a line is short: eight
-// bytes at a time in plain integers are quicker there than a search call.
+// The index of the first byte b in text[from..len), or len. The tail of a line is short:
+// sixteen bytes at a time with SSE2, then eight in plain integers, are quicker there than a
+// search call.
 std::size_t findByte(const char* text, std::size_t from, std::size_t len, unsigned char b) {
     std::size_t i = from;
+#ifdef VANDREL_SCAN_SSE2
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
+    for (; i + 16 <= len; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        if (mask != 0) {
+#ifdef _MSC_VER
+            unsigned long bit = 0;
+            _BitScanForward(&bit, mask);
+            return i + bit;
+#else
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
+#endif
+        }
+    }
+#endif
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     for (; i + 8 <= len; i += 8) {
