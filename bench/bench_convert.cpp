@@ -1,22 +1,22 @@
-// Conversion speed beside a plain copy through the same file layer, and peak memory of
-// converting a small and a large track list. Run: scripts/bench (or bench_convert directly).
+// Conversion speed beside a plain copy of the same file (large blocks from descriptor to
+// descriptor, as cat does), and peak memory of converting a small and a large track list.
+// Run: scripts/bench (or bench_convert directly).
 //
 // The track lists are generated: realistic Shift-JIS lines whose titles fill the 48-byte field,
 // with a note after the full-width colon. Peak memory is read from a fresh process per size
 // (this program started again with --convert-only), so nothing of the benchmark itself counts.
+#include "convert/convert.h"
+
 #include <benchmark/benchmark.h>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
-
-#include "convert/convert.h"
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -71,24 +71,21 @@ const std::string& trackList(std::size_t megabytes, std::size_t* size) {
     return paths[slot];
 }
 
-// Reads every line through the text layer and writes it back unchanged: the same opening,
-// buffering and line handling as a conversion, without the track-list rules.
+// The physical limit: the same bytes copied in large blocks straight between the descriptors,
+// as cat does.
 void copyFile(const char* from, const char* to) {
-    std::FILE* in = std::fopen(from, "rb");
-    std::FILE* out = std::fopen(to, "wb");
-    std::setvbuf(out, nullptr, _IONBF, 0);
-    static TextIn textIn;
-    static TextOut textOut;
-    textInInit(&textIn, fileSource(in));
-    textOutInit(&textOut, fileSink(out));
-    char line[kLineLimit];
-    std::size_t n;
-    while ((n = textInReadLine(&textIn, line, kLineLimit)) > 0) {
-        textOutWrite(&textOut, line, n);
+    const int in = ::open(from, O_RDONLY);
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    static char block[128 * 1024];
+    ssize_t n;
+    while ((n = ::read(in, block, sizeof block)) > 0) {
+        if (::write(out, block, static_cast<std::size_t>(n)) != n) {
+            std::perror("write");
+            std::exit(1);
+        }
     }
-    textOutFlush(&textOut);
-    std::fclose(out);
-    std::fclose(in);
+    ::close(out);
+    ::close(in);
 }
 
 void BM_Convert(benchmark::State& state) {

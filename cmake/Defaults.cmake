@@ -13,12 +13,13 @@ elseif(MSVC)
     set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()
 
-function(vandrel_defaults target)
-    if(MSVC)
-        target_compile_options(${target} PRIVATE /W4 /WX /utf-8 /permissive-)
-        target_compile_definitions(${target} PRIVATE _CRT_SECURE_NO_WARNINGS)
-    else()
-        target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow -Wconversion
-                                                 -Wsign-conversion -Wformat=2)
-    endif()
-endfunction()
+# Warnings as errors for every target of the project's own code: link it PRIVATE, so that it
+# applies to the target's own sources and never reaches another target through its links.
+add_library(vandrel_warnings INTERFACE)
+if(MSVC)
+    target_compile_options(vandrel_warnings INTERFACE /W4 /WX /utf-8 /permissive-)
+    target_compile_definitions(vandrel_warnings INTERFACE _CRT_SECURE_NO_WARNINGS)
+else()
+    target_compile_options(vandrel_warnings INTERFACE -Wall -Wextra -Werror -Wshadow -Wconversion
+                                                      -Wsign-conversion -Wformat=2)
+endif()

@@ -1,99 +1,225 @@
 #include "convert/convert.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-
 #include "platform/fs.h"
 #include "text/sjis.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
-struct Header {
-    char head[kHeadMax + 1];
-    char tail[kTailMax + 1];
-    std::size_t headLen;
-    std::size_t tailLen;
-};
-
-// Copies at most srcLen bytes of src, cut to whole characters within maxBytes, into dst
-// (maxBytes + 1 bytes). Gives the length copied.
-std::size_t copyCut(char* dst, const char* src, std::size_t srcLen, std::size_t maxBytes) {
-    const std::size_t n = srcLen < maxBytes ? srcLen : maxBytes;
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-    return cutToWholeChars(dst, maxBytes);
+// The length kept of the len bytes at s for a field of at most maxBytes: whole characters.
+std::size_t fieldLength(const char* s, std::size_t len, std::size_t maxBytes) {
+    return wholeCharsLength(s, len < maxBytes ? len : maxBytes, maxBytes);
 }
 
-void readHeader(char* line, Header* header) {
-    char* text = line;
-    if (text[0] == '[') {
+char* put(char* at, const char* s, std::size_t len) {
+    std::memcpy(at, s, len);
+    return at + len;
+}
+
+}  // namespace
+
+void readHeaderLine(const char* line, std::size_t len, const char* separator, RowTemplate* rows) {
+    const char* text = line;
+    if (len > 0 && text[0] == '[') {
         ++text;
+        --len;
     }
-    std::size_t len = std::strlen(text);
     // A "]" that is the second byte of a two-byte character belongs to that character.
     if (len > 0 && text[len - 1] == ']' && charStartsAt(text, len - 1)) {
-        text[--len] = '\0';
+        --len;
     }
-    const char* slash = std::strrchr(text, '/');
-    const std::size_t headLen = slash != nullptr ? static_cast<std::size_t>(slash - text) : len;
-    const char* tail = slash != nullptr ? slash + 1 : text + len;
-    header->headLen = copyCut(header->head, text, headLen, kHeadMax);
-    header->tailLen =
-        copyCut(header->tail, tail, len - static_cast<std::size_t>(tail - text), kTailMax);
+    std::size_t slash = len;
+    while (slash > 0 && text[slash - 1] != '/') {
+        --slash;
+    }
+    const std::size_t headLen = slash > 0 ? slash - 1 : len;
+    const std::size_t tailStart = slash > 0 ? slash : len;
+    const std::size_t headKept = fieldLength(text, headLen, kHeadMax);
+    const std::size_t tailKept = fieldLength(text + tailStart, len - tailStart, kTailMax);
+
+    std::size_t sepLen = 0;
+    while (sepLen < kSeparatorMax && separator[sepLen] != '\0') {
+        rows->separator[sepLen] = separator[sepLen];
+        ++sepLen;
+    }
+    rows->separatorLen = sepLen;
+    // tail, head, an empty column and the fixed text, each after a separator; the bytes after
+    // them are copied along with a short middle and are set too
+    std::memset(rows->middle, 0, sizeof rows->middle);
+    char* at = rows->middle;
+    at = put(at, rows->separator, sepLen);
+    at = put(at, text + tailStart, tailKept);
+    at = put(at, rows->separator, sepLen);
+    at = put(at, text, headKept);
+    at = put(at, rows->separator, sepLen);
+    at = put(at, rows->separator, sepLen);
+    at = put(at, "-none-", 6);
+    rows->middleLen = static_cast<std::size_t>(at - rows->middle);
 }
 
-// The number token read like atoi, wrapping around in 32 bits; only its sign matters.
-std::int32_t trackNumber(const char* token) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(token);
-    while (*p >= 0x09 && *p <= 0x0D) {
+namespace {
+
+// Reads a run of at most seven decimal digits at p from one eight-byte word, where the word is
+// there to read and the machine is little-endian: *count gets the run's length and *value a
+// value of the same sign as the digits' (their count keeps it far below any wrap-around).
+// False when it cannot tell (no word to read, or eight digits in a row): the caller reads on
+// digit by digit.
+bool leadingDigits(const unsigned char* p,
+                   const unsigned char* end,
+                   std::size_t* count,
+                   std::uint32_t* value) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x80 * kOnes;
+    if (end - p < 8) {
+        return false;
+    }
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // Per byte, without carries between bytes: at least 0x30, at least 0x3A, below 0x80.
+    const std::uint64_t low = word & ~kHigh;
+    const std::uint64_t digitFlags = (low + 0x50 * kOnes) & ~(low + 0x46 * kOnes) & ~word & kHigh;
+    const std::uint64_t others = ~digitFlags & kHigh;
+    if (others == 0) {
+        return false;
+    }
+    const std::size_t n = static_cast<std::size_t>(__builtin_ctzll(others)) / 8;
+    const std::uint64_t run = n == 0 ? 0 : (~std::uint64_t{0} >> (64 - 8 * n));
+    *count = n;
+    *value = ((word ^ 0x30 * kOnes) & run) != 0 ? 1u : 0u;
+    return true;
+#else
+    (void)p;
+    (void)end;
+    (void)count;
+    (void)value;
+    return false;
+#endif
+}
+
+// The number token at the start of the len bytes at line, read like atoi, wrapping around in
+// 32 bits; only its sign matters. *stop is where the reading ended: the first byte after the
+// leading white space, the sign and the digits.
+std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+    const unsigned char* const end = p + len;
+    while (p < end && *p >= 0x09 && *p <= 0x0D) {
         ++p;
     }
     bool negative = false;
-    if (*p == '+' || *p == '-') {
+    if (p < end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
         ++p;
     }
     std::uint32_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10u + static_cast<std::uint32_t>(*p - '0');
+    std::size_t digits = 0;
+    if (leadingDigits(p, end, &digits, &value)) {
+        p += digits;
+    } else {
+        for (; p < end; ++p) {
+            const std::uint32_t digit = static_cast<std::uint32_t>(*p) - '0';
+            if (digit > 9) {
+                break;
+            }
+            value = value * 10u + digit;
+        }
     }
     if (negative) {
         value = 0u - value;
     }
+    *stop = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(line));
     return static_cast<std::int32_t>(value);
+}
+
+// The index of the first byte b in text[from..len), or len. The tail of a line is short:
+// sixteen bytes at a time with SSE2, then eight in plain integers, are quicker there than a
+// search call.
+std::size_t findByte(const char* text, std::size_t from, std::size_t len, unsigned char b) {
+    std::size_t i = from;
+#ifdef VANDREL_SCAN_SSE2
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
+    for (; i + 16 <= len; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        if (mask != 0) {
+#ifdef _MSC_VER
+            unsigned long bit = 0;
+            _BitScanForward(&bit, mask);
+            return i + bit;
+#else
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
+#endif
+        }
+    }
+#endif
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    for (; i + 8 <= len; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        word ^= b * kOnes;
+        // The first zero byte's flag is exact: a borrow only starts at a zero byte.
+        const std::uint64_t zeros = (word - kOnes) & ~word & 0x80 * kOnes;
+        if (zeros != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctzll(zeros)) / 8;
+        }
+    }
+#endif
+    while (i < len && static_cast<unsigned char>(text[i]) != b) {
+        ++i;
+    }
+    return i;
 }
 
 // Looks for notes in the tail of the title text: after each full-width colon, skip to the next
 // ASCII space and take what follows. The scan pairs only 0x81 with the byte after it, and the
-// last note taken wins. Gives the note's length, or -1 when no note was taken.
-long findNote(const char* text, std::size_t len, char* note) {
+// last note taken wins. Gives the note's length and sets *start to where it begins in text, or
+// gives -1 when no note was taken.
+long findNote(const char* text, std::size_t len, std::size_t* start) {
     long found = -1;
     std::size_t i = kNoteStart;
     while (i < len) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b == kFullWidthColonLead &&
-            static_cast<unsigned char>(text[i + 1]) == kFullWidthColonTrail) {
-            std::size_t j = i + 2;
-            while (j < len && text[j] != ' ') {
-                ++j;
-            }
-            if (j + 1 >= len) {
-                break;  // no space, or the space is the last byte
-            }
-            found = static_cast<long>(copyCut(note, text + j + 1, len - j - 1, kNoteMax));
-            i = j + 2;
-        } else if (b == kFullWidthColonLead && i + 1 < len) {
-            i += 2;
-        } else {
-            i += 1;
+        // Every byte but 0x81 steps one byte on, so the scan goes straight to the next 0x81.
+        i = findByte(text, i, len, kFullWidthColonLead);
+        if (i + 1 >= len) {
+            break;
         }
+        if (static_cast<unsigned char>(text[i + 1]) != kFullWidthColonTrail) {
+            i += 2;  // 0x81 pairs with the byte after it
+            continue;
+        }
+        const std::size_t j = findByte(text, i + 2, len, ' ');
+        if (j + 1 >= len) {
+            break;  // no space, or the space is the last byte
+        }
+        *start = j + 1;
+        found = static_cast<long>(fieldLength(text + j + 1, len - j - 1, kNoteMax));
+        i = j + 2;
     }
     return found;
 }
 
-// Gives the title's length after the cut.
-std::size_t cutTitle(char* title, std::size_t len) {
+// How many of the eight bytes at p, not all spaces, are spaces at their end.
+std::size_t trailingSpaces(const char* p) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // In a little-endian word the last byte in memory is the highest.
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return static_cast<std::size_t>(__builtin_clzll(word ^ 0x2020202020202020u)) / 8;
+#else
+    std::size_t n = 0;
+    while (n < 8 && p[7 - n] == ' ') {
+        ++n;
+    }
+    return n;
+#endif
+}
+
+// Gives the length of the title that is written of the title text's len bytes.
+std::size_t titleLength(const char* title, std::size_t len) {
     // The padding before the column gap goes; spaces inside a full field stay.
     if (len > kTitleWidth && title[kTitleWidth] == ' ') {
         static const char kEightSpaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
@@ -102,103 +228,105 @@ std::size_t cutTitle(char* title, std::size_t len) {
         while (k >= 8 && std::memcmp(title + k - 8, kEightSpaces, 8) == 0) {
             k -= 8;
         }
-        while (k > 0 && title[k - 1] == ' ') {
-            --k;
+        if (k >= 8) {
+            k -= trailingSpaces(title + k - 8);
+        } else {
+            while (k > 0 && title[k - 1] == ' ') {
+                --k;
+            }
         }
-        title[k] = '\0';
+        len = k;
     }
-    return cutToWholeChars(title, kTitleWidth);
+    return wholeCharsLength(title, len, kTitleWidth);
 }
 
-struct Field {
-    const char* s;
-    std::size_t len;
-};
+// Each field is cut to its limit before it gets here, so a row always fits kRowMax bytes.
+static_assert(kRowMax <= kBlockSize, "a row must fit the writer's block whole");
+static_assert(kTitleWidth + sizeof(RowTemplate::middle) + kSeparatorMax + kNoteMax + 2 <= kRowMax,
+              "the longest row must fit kRowMax bytes");
 
-// One row is gathered here and handed to the stream whole.
-struct RowBuffer {
-    char bytes[512];
-    std::size_t len;
-};
+// The middle columns of most headers are this short.
+constexpr std::size_t kShortMiddle = 32;
+static_assert(kShortMiddle <= sizeof(RowTemplate::middle), "a short middle is copied whole");
+static_assert(kTitleWidth + kShortMiddle <= kRowMax, "the fixed-size copies fit the row's room");
 
-void put(RowBuffer* row, Field f, TextOut* out) {
-    if (f.len > sizeof row->bytes - row->len) {
-        textOutWrite(out, row->bytes, row->len);  // only an unusually long separator gets here
-        row->len = 0;
-        if (f.len > sizeof row->bytes) {
-            textOutWrite(out, f.s, f.len);
-            return;
-        }
+// No field holds an LF (a line ends there), so the row's own end is its only line end and is
+// written as CR LF here.
+void writeRow(LineWriter* out,
+              const char* title,
+              std::size_t titleTextLen,
+              std::size_t titleLen,
+              const RowTemplate& rows,
+              const char* note,
+              long noteLen) {
+    char* const row = lineWriterRoom(out, kRowMax);
+    // Fixed-size copies are a few moves where a copy of any length is a call: a padded title
+    // has all kTitleWidth bytes to read, and the row's room takes the bytes copied beyond the
+    // field, which the next field overwrites.
+    char* at = row;
+    if (titleTextLen >= kTitleWidth) {
+        std::memcpy(at, title, kTitleWidth);
+        at += titleLen;
+    } else {
+        at = put(at, title, titleLen);
     }
-    std::memcpy(row->bytes + row->len, f.s, f.len);
-    row->len += f.len;
-}
-
-void writeRow(TextOut* out, Field title, const Header& header, Field note, Field sep) {
-    RowBuffer row;
-    row.len = 0;
-    put(&row, title, out);
-    put(&row, sep, out);
-    put(&row, Field{header.tail, header.tailLen}, out);
-    put(&row, sep, out);
-    put(&row, Field{header.head, header.headLen}, out);
-    put(&row, sep, out);
-    put(&row, sep, out);
-    put(&row, Field{"-none-", 6}, out);
-    if (note.s != nullptr) {
-        put(&row, sep, out);
-        put(&row, note, out);
+    if (rows.middleLen <= kShortMiddle) {
+        std::memcpy(at, rows.middle, kShortMiddle);
+        at += rows.middleLen;
+    } else {
+        at = put(at, rows.middle, rows.middleLen);
     }
-    put(&row, Field{"\n", 1}, out);
-    textOutWrite(out, row.bytes, row.len);
-}
-
-void convertTrackLine(char* line, const Header& header, Field sep, TextOut* out) {
-    char* space = std::strchr(line, ' ');
-    if (space == nullptr || space[1] == '\0') {
-        return;
+    if (noteLen >= 0) {
+        at = put(at, rows.separator, rows.separatorLen);
+        at = put(at, note, static_cast<std::size_t>(noteLen));
     }
-    *space = '\0';
-    if (trackNumber(line) <= 0) {
-        return;
-    }
-    char* title = space + 1;
-    const std::size_t len = std::strlen(title);
-    char note[kNoteMax + 1];
-    // The note is taken before the title is cut, since the cut writes into the line.
-    const long noteLen = findNote(title, len, note);
-    const std::size_t titleLen = cutTitle(title, len);
-    const Field noteField =
-        noteLen < 0 ? Field{nullptr, 0} : Field{note, static_cast<std::size_t>(noteLen)};
-    writeRow(out, Field{title, titleLen}, header, noteField, sep);
+    at = put(at, "\r\n", 2);
+    lineWriterCommit(out, static_cast<std::size_t>(at - row));
 }
 
 }  // namespace
 
-int convertTrackList(TextIn* in, TextOut* out, const char* separator) {
-    char line[kLineLimit];
-    if (textInReadLine(in, line, kLineLimit) == 0) {
+void convertTrackLine(const char* line, std::size_t len, const RowTemplate& rows, LineWriter* out) {
+    // The number token ends at the first space. No byte that its reading takes is a space, so
+    // the search for that space goes on where the reading stopped.
+    std::size_t space = 0;
+    const std::int32_t number = trackNumber(line, len, &space);
+    while (space < len && line[space] != ' ') {
+        ++space;
+    }
+    if (space + 1 >= len || number <= 0) {
+        return;  // no space, nothing after it, or no track number
+    }
+    const char* title = line + space + 1;
+    const std::size_t titleTextLen = len - space - 1;
+    std::size_t noteStart = 0;
+    const long noteLen = findNote(title, titleTextLen, &noteStart);
+    writeRow(out, title, titleTextLen, titleLength(title, titleTextLen), rows, title + noteStart,
+             noteLen);
+}
+
+int convertTrackList(LineReader* in, LineWriter* out, const char* separator) {
+    Line line;
+    if (!lineReaderNext(in, &line)) {
         return 1;
     }
-    cutAtLineEnd(line);
-    Header header;
-    readHeader(line, &header);
-    const Field sep{separator, std::strlen(separator)};
+    // A line's text ends at its first NUL; its line end is not part of it.
+    RowTemplate rows;
+    readHeaderLine(line.bytes, line.textLength, separator, &rows);
     // Once the table cannot be written there is no point in reading on.
-    while (!out->failed && textInReadLine(in, line, kLineLimit) > 0) {
-        cutAtLineEnd(line);
-        convertTrackLine(line, header, sep, out);
+    while (!out->failed && lineReaderNext(in, &line)) {
+        convertTrackLine(line.bytes, line.textLength, rows, out);
     }
     return 0;
 }
 
 ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator) {
-    TextIn in;
-    TextOut out;
-    textInInit(&in, source);
-    textOutInit(&out, sink);
+    LineReader in;
+    LineWriter out;
+    lineReaderInit(&in, source);
+    lineWriterInit(&out, sink);
     const int converted = convertTrackList(&in, &out, separator);
-    const bool written = textOutFlush(&out);
+    const bool written = lineWriterFlush(&out);
     if (in.failed) {
         return ConvertResult::ReadFailed;
     }
@@ -227,13 +355,26 @@ bool isRecorded(const WrittenTables& written, const FileId& id) {
     return false;
 }
 
+// Whether two open files are one. The file indexes are compared first; only when they agree
+// are the volumes asked for. Gives 1 for one file, 0 for two, -1 when it cannot be told.
+int sameOpenFile(FsFile a, FsFileInfo* aInfo, FsFile b, FsFileInfo* bInfo) {
+    if (aInfo->id.file != bInfo->id.file) {
+        return 0;
+    }
+    if (!fsQueryVolume(a, aInfo) || !fsQueryVolume(b, bInfo)) {
+        return -1;
+    }
+    return sameFileId(aInfo->id, bInfo->id) ? 1 : 0;
+}
+
 // Opens the output for the conversion of the open input: once, and emptied only after its
 // identity shows it is neither the input nor a table this batch has written. A device has no
 // identity and nothing to empty: it is written as it is, and no table is recorded for it.
 // Gives Ok with *out open and ready, or the refusal with the output as it was (and gone again
 // if this call created it).
 ConvertResult openOutput(const char* outputPath,
-                         const FsFileInfo& input,
+                         FsFile in,
+                         FsFileInfo* input,
                          WrittenTables* written,
                          FsFile* out) {
     bool created = false;
@@ -246,14 +387,16 @@ ConvertResult openOutput(const char* outputPath,
         refusal = ConvertResult::OutputOpenFailed;
     } else if (info.kind == FsKind::Device) {
         return ConvertResult::Ok;
-    } else if (input.kind == FsKind::File && sameFileId(info.id, input.id)) {
+    } else if (input->kind == FsKind::File && sameOpenFile(in, input, *out, &info) != 0) {
+        refusal = ConvertResult::OutputOpenFailed;  // the input itself, or it cannot be told
+    } else if (written != nullptr && !fsQueryVolume(*out, &info)) {
         refusal = ConvertResult::OutputOpenFailed;
     } else if (written != nullptr && isRecorded(*written, info.id)) {
         refusal = ConvertResult::AlreadyWritten;
     } else if (written != nullptr && written->count >= written->capacity) {
         refusal = ConvertResult::OutputOpenFailed;  // a table that could not be recorded
-    } else if (!fsEmptyOpenFile(*out)) {
-        refusal = ConvertResult::OutputOpenFailed;
+    } else if (!created && !fsEmptyOpenFile(*out)) {
+        refusal = ConvertResult::OutputOpenFailed;  // a file created just now is empty already
     }
     if (refusal == ConvertResult::Ok) {
         if (written != nullptr) {
@@ -278,7 +421,7 @@ ConvertResult convertFile(const char* inputPath,
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
     }
-    // One query tells both whether the input is a folder and what its identity is.
+    // One query tells both whether the input is a folder and what its file index is.
     FsFileInfo input;
     if (!fsQueryOpenFile(in, &input)) {
         fsClose(in);
@@ -289,7 +432,7 @@ ConvertResult convertFile(const char* inputPath,
         return ConvertResult::InputOpenFailed;
     }
     FsFile out;
-    ConvertResult result = openOutput(outputPath, input, written, &out);
+    ConvertResult result = openOutput(outputPath, in, &input, written, &out);
     if (result != ConvertResult::Ok) {
         fsClose(in);
         return result;

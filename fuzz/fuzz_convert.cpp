@@ -1,80 +1,214 @@
 // Fuzz target: a whole track list through convertTrackList, with the comma and the tab.
-// Checks what must hold for any input: every row ends in CR LF, no row is longer than its
+// The block reader is checked against a plain line reader that takes one byte at a time: both
+// must give the same lines, and the tables written from them must be the same bytes, whatever
+// the sizes the source hands the data out in (so lines and CR LF pairs fall across block ends).
+// The reader's scans (eight bytes at a time, and sixteen with SSE2) must agree with a plain walk.
+// Besides, what must hold for any input: every row ends in CR LF, no row is longer than its
 // fields allow, there are no more rows than lines read, and memory sources are never overrun.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
 #include "convert/convert.h"
+#include "fuzz/fuzz_common.h"
+#include "text/sjis.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
-struct Table {
-    std::size_t len;
-    std::size_t rows;
-    std::size_t longestRow;
-    std::size_t rowStart;
-    unsigned char last;
+// How the source hands the data out, so that block ends fall anywhere.
+enum class Chop { WholeBlocks, ByteByByte, ByTheData };
+
+struct ChoppedSource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+    Chop chop;
+    std::size_t reads;
 };
 
-bool collect(void* handle, const unsigned char* src, std::size_t len) {
-    Table* t = static_cast<Table*>(handle);
-    for (std::size_t i = 0; i < len; ++i) {
-        const unsigned char c = src[i];
-        if (c == '\n') {
-            // A row's LF always comes as the second byte of CR LF.
-            if (t->len == t->rowStart || t->last != '\r') {
-                std::abort();
-            }
-            const std::size_t rowLen = t->len + 1 - t->rowStart;
-            if (rowLen > t->longestRow) {
-                t->longestRow = rowLen;
-            }
-            ++t->rows;
-            t->rowStart = t->len + 1;
-        }
-        t->last = c;
-        ++t->len;
+std::size_t readChopped(void* handle, unsigned char* dst, std::size_t cap, bool*) {
+    ChoppedSource* s = static_cast<ChoppedSource*>(handle);
+    std::size_t n = s->size - s->pos;
+    if (s->chop == Chop::ByteByByte) {
+        n = n < 1 ? n : 1;
+    } else if (s->chop == Chop::ByTheData && s->size > 0) {
+        // 1 to 256 bytes, as the data's own bytes say.
+        const std::size_t chunk = std::size_t{s->data[s->reads++ % s->size]} + 1;
+        n = n < chunk ? n : chunk;
     }
+    n = n < cap ? n : cap;
+    if (n > 0) {
+        std::memcpy(dst, s->data + s->pos, n);
+    }
+    s->pos += n;
+    return n;
+}
+
+bool collect(void* handle, const unsigned char* src, std::size_t len) {
+    static_cast<std::string*>(handle)->append(reinterpret_cast<const char*>(src), len);
     return true;
 }
 
-Table gTable;
-TextIn gIn;
-TextOut gOut;
+// The plain reader: fgets in the Windows text manner, one byte at a time. A line gets an LF
+// when a line end stopped it; a CR takes a directly following LF along; Ctrl-Z ends the input.
+bool plainReadLine(const std::uint8_t* data,
+                   std::size_t size,
+                   std::size_t* pos,
+                   bool* ended,
+                   std::string* line) {
+    line->clear();
+    while (!*ended && line->size() < kPieceMax) {
+        if (*pos == size || data[*pos] == 0x1A) {
+            *ended = true;
+            break;
+        }
+        const char c = static_cast<char>(data[(*pos)++]);
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && *pos < size && data[*pos] == '\n') {
+                ++*pos;
+            }
+            *line += '\n';
+            break;
+        }
+        *line += c;
+    }
+    return !line->empty();
+}
 
-void run(const std::uint8_t* data, std::size_t size, const char* sep) {
-    MemoryBytes bytes{data, size, 0};
-    gTable = Table{};
-    textInInit(&gIn, memorySource(&bytes));
-    textOutInit(&gOut, ByteSink{collect, &gTable});
-    const int rc = convertTrackList(&gIn, &gOut, sep);
-    if (!textOutFlush(&gOut) || gIn.failed || bytes.pos > size) {
-        std::abort();
+// The table the plain reader's lines give: each line's text is what cutAtLineEnd leaves of it,
+// handed over in a buffer of its exact size.
+std::string plainTable(const std::uint8_t* data, std::size_t size, const char* sep, int* rc) {
+    std::string table;
+    static LineWriter out;
+    lineWriterInit(&out, ByteSink{collect, &table});
+    std::size_t pos = 0;
+    bool ended = false;
+    std::string line;
+    RowTemplate rows;
+    *rc = 1;
+    while (plainReadLine(data, size, &pos, &ended, &line)) {
+        std::unique_ptr<char[]> text = exactCopy(line.data(), line.size());
+        cutAtLineEnd(text.get());
+        const std::size_t len = std::strlen(text.get());
+        std::unique_ptr<char[]> bare(new char[len]);
+        std::memcpy(bare.get(), text.get(), len);
+        if (*rc == 1) {
+            readHeaderLine(bare.get(), len, sep, &rows);
+            *rc = 0;
+        } else {
+            convertTrackLine(bare.get(), len, rows, &out);
+        }
     }
-    if (gTable.rowStart != gTable.len) {
-        std::abort();  // the table ends with a whole row
+    check(lineWriterFlush(&out));
+    return table;
+}
+
+// The lines the block reader gives, in the plain reader's form.
+std::vector<std::string> blockLines(ChoppedSource source) {
+    static LineReader in;
+    lineReaderInit(&in, ByteSource{readChopped, &source});
+    std::vector<std::string> lines;
+    Line line;
+    while (lineReaderNext(&in, &line)) {
+        check(line.length <= kPieceMax && line.textLength <= line.length);
+        check(line.length > 0 || line.endedLine);
+        const std::string bytes(line.bytes, line.length);
+        check(bytes.find('\0') ==
+              (line.textLength < line.length ? line.textLength : std::string::npos));
+        lines.push_back(bytes + (line.endedLine ? "\n" : ""));
     }
+    check(!in.failed && source.pos <= source.size);
+    return lines;
+}
+
+std::vector<std::string> plainLines(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    bool ended = false;
+    std::string line;
+    while (plainReadLine(data, size, &pos, &ended, &line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Checks what holds for any table: rows that end in CR LF and fit their fields, and no more of
+// them than lines read.
+void checkTable(const std::string& table, const std::uint8_t* data, std::size_t size, int rc) {
+    std::size_t rows = 0;
+    std::size_t rowStart = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i] == '\n') {
+            // A row's LF always comes as the second byte of CR LF.
+            check(i > rowStart && table[i - 1] == '\r');
+            check(i + 1 - rowStart <= kRowMax);
+            ++rows;
+            rowStart = i + 1;
+        }
+    }
+    check(rowStart == table.size());  // the table ends with a whole row
     // Each read gives at most one line; the header line gives no row.
-    std::size_t lfs = 0;
+    std::size_t lineEnds = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        lfs += data[i] == '\n' || data[i] == '\r';
+        lineEnds += data[i] == '\n' || data[i] == '\r';
     }
-    const std::size_t maxLines = lfs + size / (kLineLimit - 1) + 1;
-    if (rc == 1 ? gTable.len != 0 : gTable.rows + 1 > maxLines) {
-        std::abort();
-    }
-    // title, tail, head, "-none-", note, five separators and CR LF
-    const std::size_t maxRow = kTitleWidth + kTailMax + kHeadMax + 6 + kNoteMax + 5 + 2;
-    if (gTable.longestRow > maxRow) {
-        std::abort();
+    const std::size_t maxLines = lineEnds + size / kPieceMax + 1;
+    check(rc == 1 ? table.empty() : rows + 1 <= maxLines);
+}
+
+void run(ChoppedSource source, const char* sep, const std::string& plain, int plainRc) {
+    std::string table;
+    static LineReader in;
+    static LineWriter out;
+    lineReaderInit(&in, ByteSource{readChopped, &source});
+    lineWriterInit(&out, ByteSink{collect, &table});
+    const int rc = convertTrackList(&in, &out, sep);
+    check(lineWriterFlush(&out) && !in.failed && source.pos <= source.size);
+    checkTable(table, source.data, source.size, rc);
+    check(table == plain && rc == plainRc);
+}
+
+// Every scan of the reader gives what a plain walk over the bytes gives, from every start.
+void checkScans(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t start = 0; start < size && start < 64; ++start) {
+        const std::size_t n = size - start;
+        LineScan plain{n, n};
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t c = data[start + i];
+            if (c == '\n' || c == '\r' || c == 0x1A) {
+                plain.stop = i;
+                break;
+            }
+            if (c == '\0' && plain.nul == n) {
+                plain.nul = i;
+            }
+        }
+        if (plain.nul > plain.stop) {
+            plain.nul = plain.stop;
+        }
+        const LineScan words = scanLineByWords(data + start, n);
+        check(words.stop == plain.stop && words.nul == plain.nul);
+#ifdef VANDREL_SCAN_SSE2
+        const LineScan sse2 = scanLineBySse2(data + start, n);
+        check(sse2.stop == plain.stop && sse2.nul == plain.nul);
+#endif
     }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    run(data, size, ",");
-    run(data, size, "\t");
+    checkScans(data, size);
+    const std::vector<std::string> lines = plainLines(data, size);
+    for (const char* sep : {",", "\t"}) {
+        int plainRc = -1;
+        const std::string plain = plainTable(data, size, sep, &plainRc);
+        for (const Chop chop : {Chop::WholeBlocks, Chop::ByteByByte, Chop::ByTheData}) {
+            const ChoppedSource source{data, size, 0, chop, 0};
+            check(blockLines(source) == lines);
+            run(source, sep, plain, plainRc);
+        }
+    }
     return 0;
 }

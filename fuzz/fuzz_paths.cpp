@@ -1,36 +1,20 @@
 // The path operations on arbitrary bytes. The input holds a folder text before its first NUL
 // (cut to the longest folder text) and a dropped path after it (cut to the drop's limit).
 // makeFolderChain is left out: it would create folders wherever the input points.
+#include "fuzz/fuzz_common.h"
+#include "outdir/outdir.h"
+#include "text/sjis.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "outdir/outdir.h"
-#include "text/sjis.h"
-
 namespace {
-
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-// A copy of exactly length + 1 bytes, so the sanitizer sees any read past the NUL.
-std::unique_ptr<char[]> exactCopy(const char* bytes, std::size_t length) {
-    std::unique_ptr<char[]> copy(new char[length + 1]);
-    if (length > 0) {
-        std::memcpy(copy.get(), bytes, length);
-    }
-    copy[length] = '\0';
-    return copy;
 }
 
 void checkStrip(char* folder) {

@@ -1,21 +1,13 @@
 // Fuzz target: the Shift-JIS byte rules on arbitrary bytes. Each walk must end at the NUL
-// without stepping past it, and each cut must leave a prefix that is no longer than asked.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
+// without stepping past it, and each cut must leave a prefix that is no longer than asked, the
+// same whether the string ends in a NUL or at a length.
+#include "fuzz/fuzz_common.h"
 #include "text/sjis.h"
 
-namespace {
-
-void check(bool ok) {
-    if (!ok) {
-        std::abort();
-    }
-}
-
-}  // namespace
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
@@ -52,5 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t width = isLeadByte(static_cast<unsigned char>(s[kept])) ? 2 : 1;
         check(kept + width > limit);
     }
+    // The same cut over the bytes alone, with no NUL after them to stop the walk.
+    std::unique_ptr<char[]> bare(new char[len]);
+    std::memcpy(bare.get(), s.data(), len);
+    check(wholeCharsLength(bare.get(), len, limit) == kept);
     return 0;
 }

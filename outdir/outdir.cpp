@@ -1,10 +1,10 @@
 #include "outdir/outdir.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "platform/fs.h"
 #include "text/sjis.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 

@@ -32,21 +32,30 @@ enum class FsKind : int {
     Device = 2,  // neither a file on disk nor a folder; it has no identity to compare
 };
 
-// What one query of an open file tells. id is set for a File or a Folder.
+// What one query of an open file tells: its kind and, for a File or a Folder, id.file. The
+// volume is known at once where the same query tells it (POSIX); on Windows it takes a second,
+// much slower question (fsQueryVolume), asked only when two file indexes agree or an identity
+// must be kept.
 struct FsFileInfo {
     FileId id;
     FsKind kind;
+    bool volumeKnown;
 };
 
-// Opens an existing file for reading. False when it cannot be opened; a folder may open.
+// Opens an existing file for reading. False when it cannot be opened; a folder may open on
+// some systems (never on Windows).
 bool fsOpenForReading(const char* path, FsFile* file);
 
 // Opens path for writing, creating the file when it is missing and never emptying it.
 // *created tells whether this call created it. False when it cannot be opened (nothing created).
 bool fsOpenForWriting(const char* path, FsFile* file, bool* created);
 
-// The identity and kind of an open file, in one query. False when the system cannot tell.
+// The kind and file index of an open file, in one query. False when the system cannot tell.
 bool fsQueryOpenFile(FsFile file, FsFileInfo* info);
+
+// Completes info (from fsQueryOpenFile of the same file) with its volume. False when the
+// system cannot tell.
+bool fsQueryVolume(FsFile file, FsFileInfo* info);
 
 // Empties a file (FsKind::File) just opened for writing, before anything was written to it.
 // False on failure.

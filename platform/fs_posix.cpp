@@ -59,7 +59,12 @@ bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
     info->kind = S_ISREG(st.st_mode)   ? FsKind::File
                  : S_ISDIR(st.st_mode) ? FsKind::Folder
                                        : FsKind::Device;
+    info->volumeKnown = true;
     return true;
+}
+
+bool fsQueryVolume(FsFile, FsFileInfo* info) {
+    return info->volumeKnown;
 }
 
 bool fsEmptyOpenFile(FsFile file) {

@@ -1,8 +1,16 @@
 #include "platform/fs.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 namespace {
+
+// The file index of an open file (the nFileIndexHigh and nFileIndexLow of
+// GetFileInformationByHandle), as NtQueryInformationFile gives it.
+struct FileIndex {
+    LARGE_INTEGER indexNumber;
+};
+const auto kFileInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
 
 HANDLE win32Handle(FsFile file) {
     return reinterpret_cast<HANDLE>(file.handle);
@@ -47,21 +55,36 @@ bool fsOpenForWriting(const char* path, FsFile* file, bool* created) {
 }
 
 bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
-    BY_HANDLE_FILE_INFORMATION got;
-    if (GetFileInformationByHandle(win32Handle(file), &got) == 0) {
-        // A device (a console, a pipe, a character device) has no volume to report; the type is
-        // asked only then, so a file on disk costs one query.
-        if (GetFileType(win32Handle(file)) == FILE_TYPE_DISK) {
-            return false;
-        }
+    info->volumeKnown = false;
+    // A device (a console, a pipe, a character device) has no identity to compare.
+    if (GetFileType(win32Handle(file)) != FILE_TYPE_DISK) {
         info->id = FileId{0, 0};
         info->kind = FsKind::Device;
         return true;
     }
-    info->id.volume = got.dwVolumeSerialNumber;
-    info->id.file = (static_cast<std::uint64_t>(got.nFileIndexHigh) << 32) | got.nFileIndexLow;
-    info->kind =
-        (got.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FsKind::Folder : FsKind::File;
+    // The file index alone: GetFileInformationByHandle would also ask for the volume, which is
+    // far slower on some systems and needed only when two indexes agree. The file functions
+    // open no folder without FILE_FLAG_BACKUP_SEMANTICS, so what is open here is a file.
+    FileIndex internal;
+    IO_STATUS_BLOCK status;
+    if (NtQueryInformationFile(win32Handle(file), &status, &internal, sizeof internal,
+                               kFileInternalInformation) < 0) {
+        return false;
+    }
+    info->id.volume = 0;
+    info->id.file = static_cast<std::uint64_t>(internal.indexNumber.QuadPart);
+    info->kind = FsKind::File;
+    return true;
+}
+
+bool fsQueryVolume(FsFile file, FsFileInfo* info) {
+    DWORD serial = 0;
+    if (GetVolumeInformationByHandleW(win32Handle(file), nullptr, 0, &serial, nullptr, nullptr,
+                                      nullptr, 0) == 0) {
+        return false;
+    }
+    info->id.volume = serial;
+    info->volumeKnown = true;
     return true;
 }
 

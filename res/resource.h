@@ -14,9 +14,9 @@
 #define IDC_BROWSE 1006  // "..." button that opens the folder chooser
 #define IDC_OUTDIR 1007  // output folder field
 
-#define IDS_NO_MEMORY 1       // the folder text is too long to take
-#define IDS_NO_CURRENT_DIR 2  // the current directory cannot be read
-#define IDS_OUTDIR_FAILED 4   // the output folder cannot be created
+#define IDS_NO_MEMORY 1           // the folder text is too long to take
+#define IDS_NO_CURRENT_DIR 2      // the current directory cannot be read
+#define IDS_OUTDIR_FAILED 4       // the output folder cannot be created
 #define IDS_STILL_CONVERTING 5    // a drop came while too many others were waiting
 #define IDS_NAME_NOT_SHIFT_JIS 6  // format: a dropped path with characters CP 932 lacks
 #define IDS_ALREADY_WRITTEN 7     // format: a dropped path and the table it would replace

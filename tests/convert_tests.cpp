@@ -1,10 +1,9 @@
 // The track-list rules, end to end through convertTrackList over memory streams.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "convert/convert.h"
 #include "tests/testutil.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -16,13 +15,13 @@ bool appendTo(void* handle, const unsigned char* src, std::size_t len) {
 // The tag table convertTrackList writes for input; *rc gets its result.
 std::string convert(const std::string& input, const char* sep = ",", int* rc = nullptr) {
     MemoryBytes bytes{reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0};
-    static TextIn in;
-    static TextOut out;
+    static LineReader in;
+    static LineWriter out;
     std::string table;
-    textInInit(&in, memorySource(&bytes));
-    textOutInit(&out, ByteSink{appendTo, &table});
+    lineReaderInit(&in, memorySource(&bytes));
+    lineWriterInit(&out, ByteSink{appendTo, &table});
     const int result = convertTrackList(&in, &out, sep);
-    EXPECT_TRUE(textOutFlush(&out));
+    EXPECT_TRUE(lineWriterFlush(&out));
     EXPECT_FALSE(in.failed);
     if (rc != nullptr) {
         *rc = result;
@@ -129,6 +128,15 @@ TEST(TrackList, WhichLinesAreTracks) {
         {"2147483648 Title", ""},             // wraps around to a negative value
         {"-4294967295 Title", row("Title")},  // wraps, then negated: 1
         {"1 a,b", row("a,b")},                // no quoting: the comma splits the column
+        // Runs of digits shorter than, as long as and longer than eight bytes.
+        {"0000000 Title", ""},
+        {"0000001 Title", row("Title")},
+        {"-0000001 Title", ""},
+        {"9999999x Title", row("Title")},
+        {"00000000 Title", ""},
+        {"00000001 Title", row("Title")},
+        {"000000000000 Title", ""},
+        {"-0 Title", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(convert("[H/T]\r\n" + c.line + "\r\n"), c.rows) << showBytes(c.line);

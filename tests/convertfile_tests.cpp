@@ -1,13 +1,12 @@
 // convertFile on real files: results, what is left on disk, and the input never harmed.
-#include <gtest/gtest.h>
+#include "convert/convert.h"
+#include "tests/testutil.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "convert/convert.h"
-#include "tests/testutil.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,13 +1,11 @@
 #include "outdir/outdir.h"
-
-#include <gtest/gtest.h>
+#include "tests/testutil.h"
 
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "tests/testutil.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,10 +1,9 @@
 // The bundled sample track lists convert to the tag tables shipped beside them, byte for byte.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "convert/convert.h"
 #include "tests/testutil.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 #ifndef VANDREL_SAMPLES_DIR
 #error "VANDREL_SAMPLES_DIR must name the samples folder"

@@ -1,10 +1,9 @@
 #include "tests/testutil.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include <windows.h>

@@ -32,25 +32,30 @@ std::size_t charCount(const char* s) {
     return count;
 }
 
-std::size_t cutToWholeChars(char* s, std::size_t maxBytes) {
-    // Shorter than the limit, even a lead byte in the last place has room for its partner.
-    std::size_t len = 0;
-    while (len < maxBytes && s[len] != '\0') {
-        ++len;
-    }
-    if (len < maxBytes) {
-        return len;
-    }
+std::size_t wholeCharsWalk(const char* s, std::size_t len, std::size_t maxBytes) {
     std::size_t at = 0;
-    while (s[at] != '\0') {
-        const std::size_t width = isLeadByte(static_cast<unsigned char>(s[at])) ? 2 : 1;
-        if (at + width > maxBytes) {
-            s[at] = '\0';
+    while (at < len) {
+        const bool lead = isLeadByte(static_cast<unsigned char>(s[at]));
+        if (at + (lead ? 2 : 1) > maxBytes) {
             break;
         }
-        at += looseCharLength(s + at);
+        // A lead byte in the last place stands alone, as before a NUL.
+        at += lead && at + 1 < len ? 2 : 1;
     }
     return at;
+}
+
+std::size_t cutToWholeChars(char* s, std::size_t maxBytes) {
+    // The walk never looks further than one byte past the limit.
+    std::size_t len = 0;
+    while (len <= maxBytes && s[len] != '\0') {
+        ++len;
+    }
+    const std::size_t kept = wholeCharsLength(s, len, maxBytes);
+    if (kept < len) {
+        s[kept] = '\0';
+    }
+    return kept;
 }
 
 bool charStartsAt(const char* s, std::size_t pos) {

@@ -1,11 +1,10 @@
 // The main dialog: its procedure, the default output folder and the folder chooser.
 
+#include "outdir/outdir.h"
+#include "res/resource.h"
 #include "ui/ui.h"
 
 #include <shlobj.h>
-
-#include "outdir/outdir.h"
-#include "res/resource.h"
 
 int initOutputFolder(HWND dialog) {
     char folder[kFolderTextSize];

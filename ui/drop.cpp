@@ -1,15 +1,12 @@
 // Drop processing: one drop becomes one batch of conversions, which writes each table at most
 // once; drops that arrive while a batch runs wait for it.
 
-// Before <windows.h>: its TextOut macro would otherwise rename the conversion's stream type.
 #include "convert/convert.h"
-
+#include "outdir/outdir.h"
+#include "res/resource.h"
 #include "ui/ui.h"
 
 #include <cstring>
-
-#include "outdir/outdir.h"
-#include "res/resource.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // The messages: string-table texts and formats shown in message boxes owned by the dialog.
 
-#include "ui/ui.h"
-
 #include "outdir/outdir.h"
 #include "text/sjis.h"
+#include "ui/ui.h"
 
 char messageText[kMessageTextSize];
 

@@ -1,11 +1,10 @@
 // Program entry: Vandrel is its one modal dialog.
 
+#include "res/resource.h"
 #include "ui/ui.h"
 
 #include <commctrl.h>
 #include <objbase.h>
-
-#include "res/resource.h"
 
 HINSTANCE appInstance = nullptr;
 

@@ -1,13 +1,12 @@
 #include "tests/ui/driver.h"
 
-#include <commctrl.h>
-#include <shlobj.h>
-
-#include <algorithm>
-#include <cstring>
-
 #include "res/resource.h"
 #include "text/sjis.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <cstring>
+#include <shlobj.h>
 
 namespace {
 

@@ -3,19 +3,17 @@
 // links from a table to its input, drops and keys arriving during a batch. Every input must be
 // byte-identical afterwards.
 
-#include <gtest/gtest.h>
-
-#include "tests/ui/drops.h"
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "res/resource.h"
 #include "tests/testutil.h"
 #include "tests/ui/driver.h"
+#include "tests/ui/drops.h"
 #include "tests/ui/expect.h"
 #include "tests/ui/texts.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

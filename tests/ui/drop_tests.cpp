@@ -1,20 +1,17 @@
 // Drops onto the real dialog: HDROPs built as the shell builds them, delivered as WM_DROPFILES
 // through the dialog's message loop; outputs checked byte for byte on disk.
 
-#include <gtest/gtest.h>
-
-#include "tests/ui/drops.h"
-
-#include <commctrl.h>
-
-#include <string>
-#include <vector>
-
 #include "res/resource.h"
 #include "tests/testutil.h"
 #include "tests/ui/driver.h"
+#include "tests/ui/drops.h"
 #include "tests/ui/expect.h"
 #include "tests/ui/texts.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

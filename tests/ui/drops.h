@@ -2,17 +2,15 @@
 // of the dialog that drops a set of paths.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include "tests/ui/driver.h"
-
-#include <string>
-#include <vector>
-
 #include "res/resource.h"
 #include "tests/testutil.h"
+#include "tests/ui/driver.h"
 #include "tests/ui/expect.h"
 #include "tests/ui/texts.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 // A track list whose header tail names it, so that each output shows which input it came from.
 inline std::string trackList(const std::string& tail) {

@@ -1,9 +1,9 @@
 // Checks shared by the end-to-end suites.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "tests/ui/driver.h"
+
+#include <gtest/gtest.h>
 
 // The run ended through its own steps, every one of them ran, and WinMain gave 0.
 inline void expectCleanEnd(const Session& s) {

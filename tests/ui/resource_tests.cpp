@@ -2,18 +2,16 @@
 // link the same resource object): the dialog template, the string table, the icon and the
 // version block, all in language 0x0411.
 
-#include <gtest/gtest.h>
-
-#include <windows.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "res/resource.h"
 #include "tests/testutil.h"
 #include "tests/ui/texts.h"
 #include "vandrel_version.h"
+
+#include <windows.h>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

@@ -2,11 +2,10 @@
 // dialog's template as a table. Bytes are written as escapes, computed with the cp932 codec.
 #pragma once
 
-#include <windows.h>
-
-#include <string>
-
 #include "res/resource.h"
+
+#include <windows.h>
+#include <string>
 
 namespace texts {
 

@@ -3,18 +3,15 @@
 //   xvfb-run -a cmake/wine-run.sh $PWD/<build>/wineprefix <build>/tests/ui/ui_bench.exe
 // (from the source folder; the prefix path must be absolute)
 
-// Before <windows.h>: its TextOut macro would otherwise rename the conversion's stream type.
 #include "convert/convert.h"
-
+#include "outdir/outdir.h"
+#include "res/resource.h"
+#include "tests/testutil.h"
 #include "tests/ui/driver.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "outdir/outdir.h"
-#include "res/resource.h"
-#include "tests/testutil.h"
 
 namespace {
 

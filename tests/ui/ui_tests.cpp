@@ -2,21 +2,18 @@
 // the keys that end it, the separator buttons, the folder chooser and an unreadable current
 // directory.
 
-#include <gtest/gtest.h>
-
-#include "tests/ui/driver.h"
-#include "tests/ui/expect.h"
-
-#include <commctrl.h>
-#include <shlobj.h>
-
-#include <cstdio>
-#include <cstdlib>
-
 #include "res/resource.h"
 #include "tests/testutil.h"
+#include "tests/ui/driver.h"
+#include "tests/ui/expect.h"
 #include "tests/ui/texts.h"
 #include "ui/ui.h"
+
+#include <commctrl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <shlobj.h>
 
 namespace {
 

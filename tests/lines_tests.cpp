@@ -1,14 +1,14 @@
-// The Windows text conventions of the streams, and what happens when a source or sink fails.
-#include <gtest/gtest.h>
+// The Windows text conventions of the line reader and writer, and what happens when a source or
+// sink fails.
+#include "convert/convert.h"
+#include "convert/lines.h"
+#include "tests/testutil.h"
 
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "convert/convert.h"
-#include "convert/textio.h"
-#include "tests/testutil.h"
 
 namespace {
 
@@ -48,18 +48,20 @@ bool writeTest(void* handle, const unsigned char* src, std::size_t len) {
     return true;
 }
 
-// Every line textInReadLine gives for data, read with the conversion's own limit.
+// Every line the reader gives for data, as fgets would store it: its bytes and, when a line end
+// stopped the read, one LF.
 std::vector<std::string> lines(const std::string& data, std::size_t chunk = 1u << 20) {
     TestSource source;
     source.data = data;
     source.chunk = chunk;
-    static TextIn in;
-    textInInit(&in, ByteSource{readTest, &source});
+    static LineReader in;
+    lineReaderInit(&in, ByteSource{readTest, &source});
     std::vector<std::string> out;
-    char line[kLineLimit];
-    std::size_t n;
-    while ((n = textInReadLine(&in, line, kLineLimit)) > 0) {
-        out.emplace_back(line, n);
+    Line line;
+    while (lineReaderNext(&in, &line)) {
+        out.emplace_back(std::string(line.bytes, line.length) + (line.endedLine ? "\n" : ""));
+        const std::size_t nul = out.back().find('\0');
+        EXPECT_EQ(line.textLength, std::min(nul, line.length)) << showBytes(out.back());
     }
     EXPECT_FALSE(in.failed);
     return out;
@@ -67,7 +69,7 @@ std::vector<std::string> lines(const std::string& data, std::size_t chunk = 1u <
 
 using Lines = std::vector<std::string>;
 
-TEST(TextIn, LineEndsInTheWindowsManner) {
+TEST(LineReader, LineEndsInTheWindowsManner) {
     struct Case {
         std::string data;
         Lines expected;
@@ -97,7 +99,7 @@ TEST(TextIn, LineEndsInTheWindowsManner) {
     }
 }
 
-TEST(TextIn, AtMost1999BytesPerRead) {
+TEST(LineReader, AtMost1999BytesPerRead) {
     const std::string a(1999, 'a');
     const std::string b(501, 'b');
     EXPECT_EQ(lines(a + b + "\r\n"), (Lines{a, b + "\n"}));
@@ -109,13 +111,13 @@ TEST(TextIn, AtMost1999BytesPerRead) {
     EXPECT_EQ(lines(c + "\r\nx", 7), (Lines{c + "\n", "x"}));
 }
 
-TEST(TextIn, PairsStraddlingTheStreamBufferStayOnePair) {
-    // The CR is the last byte of the first buffer load, its LF the first of the next.
+TEST(LineReader, PairsStraddlingTheBlockStayOnePair) {
+    // The CR is the last byte of the first block, its LF the first of the next.
     std::string data;
-    while (data.size() + 100 < kStreamBufferSize) {
+    while (data.size() + 100 < kBlockSize) {
         data += std::string(98, 'x') + "\r\n";
     }
-    const std::size_t filler = kStreamBufferSize - 1 - data.size();
+    const std::size_t filler = kBlockSize - 1 - data.size();
     data += std::string(filler, 'y') + "\r\nz";
     const Lines got = lines(data);
     ASSERT_GE(got.size(), 2u);
@@ -123,15 +125,15 @@ TEST(TextIn, PairsStraddlingTheStreamBufferStayOnePair) {
     EXPECT_EQ(got.back(), "z");
 }
 
-TEST(TextOut, EachLfBecomesCrLf) {
+TEST(LineWriter, EachLfBecomesCrLf) {
     TestSink sink;
-    static TextOut out;
-    textOutInit(&out, ByteSink{writeTest, &sink});
-    textOutWrite(&out, "a\nb", 3);
-    textOutWrite(&out, "\n\n", 2);
-    const std::string big(3 * kStreamBufferSize + 5, 'q');
-    textOutWrite(&out, big.data(), big.size());
-    ASSERT_TRUE(textOutFlush(&out));
+    static LineWriter out;
+    lineWriterInit(&out, ByteSink{writeTest, &sink});
+    lineWriterWrite(&out, "a\nb", 3);
+    lineWriterWrite(&out, "\n\n", 2);
+    const std::string big(3 * kBlockSize + 5, 'q');
+    lineWriterWrite(&out, big.data(), big.size());
+    ASSERT_TRUE(lineWriterFlush(&out));
     EXPECT_EQ(sink.data, "a\r\nb\r\n\r\n" + big);
 }
 
@@ -158,9 +160,9 @@ TEST(StreamFailures, AReadErrorBeforeTheFirstLineIsNoEmptyInput) {
 }
 
 TEST(StreamFailures, AWriteErrorIsReported) {
-    // The table is larger than the stream buffer, so writes fail both mid-way and at the flush.
+    // The table is larger than the writer's block, so writes fail both mid-way and at the flush.
     std::string data = "[H/T]\r\n";
-    for (int i = 1; i <= 4000; ++i) {
+    for (int i = 1; data.size() < 3 * kBlockSize; ++i) {
         data += std::to_string(i) + " title\r\n";
     }
     for (std::size_t failAfter : {0u, 1u}) {

@@ -1,0 +1,177 @@
+// Many small track lists in one process: convertFile on 1,000 lists of about 1 KB against a
+// plain fopen/fread/fwrite copy of the same files, each round into fresh output folders, the
+// two taking turns to go first. Not a test: it prints the medians and their ratio.
+// Run: scripts/bench (under Wine for the Windows build), or bench_many [files] [rounds].
+#include "convert/convert.h"
+#include "platform/fs.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSep = '\\';
+#else
+constexpr char kSep = '/';
+#endif
+
+std::string scratchFolder() {
+#ifdef _WIN32
+    char base[MAX_PATH + 1];
+    const DWORD n = GetTempPathA(sizeof base, base);
+    std::string path =
+        std::string(base, n) + "vandrel-bench-" + std::to_string(GetCurrentProcessId());
+#else
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vandrel-bench-" +
+                       std::to_string(static_cast<long>(getpid()));
+#endif
+    if (!fsCreateFolder(path.c_str())) {
+        std::fprintf(stderr, "cannot create %s\n", path.c_str());
+        std::exit(1);
+    }
+    return path;
+}
+
+void removeFolder(const char* path) {
+#ifdef _WIN32
+    RemoveDirectoryA(path);
+#else
+    rmdir(path);
+#endif
+}
+
+// About 1 KB: a header and twelve padded tracks with a note each, as a disc's list looks.
+std::string trackList(int n) {
+    char header[64];
+    std::snprintf(header, sizeof header, "[Album %d/Artist]\r\n", n);
+    std::string list = header;
+    for (int track = 1; track <= 12; ++track) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "%d Track title number %-27d 3:%02d vocal\x81\x46Singer %d\r\n", track, track,
+                      track, n);
+        list += line;
+    }
+    return list;
+}
+
+bool copyFile(const char* from, const char* to) {
+    std::FILE* in = std::fopen(from, "rb");
+    if (in == nullptr) {
+        return false;
+    }
+    std::FILE* out = std::fopen(to, "wb");
+    if (out == nullptr) {
+        std::fclose(in);
+        return false;
+    }
+    static char block[64 * 1024];
+    std::size_t n;
+    bool ok = true;
+    while ((n = std::fread(block, 1, sizeof block, in)) > 0) {
+        ok = ok && std::fwrite(block, 1, n, out) == n;
+    }
+    ok = std::fclose(out) == 0 && ok;
+    std::fclose(in);
+    return ok;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int files = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+    if (files < 1 || rounds < 1) {
+        std::fprintf(stderr, "usage: bench_many [files] [rounds]\n");
+        return 2;
+    }
+    const std::string root = scratchFolder();
+    const std::string lists = root + kSep + "lists";
+    fsCreateFolder(lists.c_str());
+    std::vector<std::string> names;
+    for (int i = 0; i < files; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "list%04d", i);
+        names.push_back(name);
+        const std::string path = lists + kSep + name + ".txt";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        const std::string bytes = trackList(i);
+        if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+            std::fclose(f) != 0) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+
+    std::vector<double> convertTimes;
+    std::vector<double> copyTimes;
+    std::vector<std::string> made;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string convertDir = root + kSep + "convert" + std::to_string(round);
+        const std::string copyDir = root + kSep + "copy" + std::to_string(round);
+        fsCreateFolder(convertDir.c_str());
+        fsCreateFolder(copyDir.c_str());
+        made.push_back(convertDir);
+        made.push_back(copyDir);
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool converting = (round + turn) % 2 == 0;
+            const auto from = std::chrono::steady_clock::now();
+            for (const std::string& name : names) {
+                const std::string in = lists + kSep + name + ".txt";
+                if (converting) {
+                    const std::string out = convertDir + kSep + name + "_csv.csv";
+                    if (convertFile(in.c_str(), out.c_str(), ",") != ConvertResult::Ok) {
+                        std::fprintf(stderr, "conversion of %s failed\n", in.c_str());
+                        return 1;
+                    }
+                } else if (!copyFile(in.c_str(), (copyDir + kSep + name + ".txt").c_str())) {
+                    std::fprintf(stderr, "copy of %s failed\n", in.c_str());
+                    return 1;
+                }
+            }
+            (converting ? convertTimes : copyTimes).push_back(secondsSince(from));
+        }
+    }
+    const double convertMedian = median(convertTimes);
+    const double copyMedian = median(copyTimes);
+    std::printf("%d files, %d rounds (medians)\n", files, rounds);
+    std::printf("convertFile: %8.1f ms\n", convertMedian * 1e3);
+    std::printf("plain copy:  %8.1f ms\n", copyMedian * 1e3);
+    std::printf("ratio:       %8.2f\n", convertMedian / copyMedian);
+
+    for (const std::string& dir : made) {
+        for (const std::string& name : names) {
+            std::remove((dir + kSep + name +
+                         (dir.find("convert") != std::string::npos ? "_csv.csv" : ".txt"))
+                            .c_str());
+        }
+        removeFolder(dir.c_str());
+    }
+    for (const std::string& name : names) {
+        std::remove((lists + kSep + name + ".txt").c_str());
+    }
+    removeFolder(lists.c_str());
+    removeFolder(root.c_str());
+    return 0;
+}
