@@ -17,21 +17,9 @@
 
 namespace {
 
-#ifdef _WIN32
-// Paths are made and removed through the wide functions, which take paths longer than MAX_PATH,
-// so that only the code under test meets the narrow functions' limit.
-std::wstring wide(const std::string& path) {
-    std::wstring w(path.size() + 1, L'\0');
-    const int n =
-        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &w[0], static_cast<int>(w.size()));
-    w.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
-    return w;
-}
-#endif
-
 bool makeFolder(const std::string& path) {
 #ifdef _WIN32
-    return CreateDirectoryW(wide(path).c_str(), nullptr) != 0;
+    return CreateDirectoryW(widePath(path).c_str(), nullptr) != 0;
 #else
     return mkdir(path.c_str(), 0777) == 0;
 #endif
@@ -39,7 +27,7 @@ bool makeFolder(const std::string& path) {
 
 void removeFolder(const std::string& path) {
 #ifdef _WIN32
-    RemoveDirectoryW(wide(path).c_str());
+    RemoveDirectoryW(widePath(path).c_str());
 #else
     rmdir(path.c_str());
 #endif
@@ -47,7 +35,7 @@ void removeFolder(const std::string& path) {
 
 void removeFile(const std::string& path) {
 #ifdef _WIN32
-    DeleteFileW(wide(path).c_str());
+    DeleteFileW(widePath(path).c_str());
 #else
     unlink(path.c_str());
 #endif
@@ -56,22 +44,7 @@ void removeFile(const std::string& path) {
 // The bytes of path, read through the wide functions on Windows; *ok tells whether it opened.
 std::string bytesOf(const std::string& path, bool* ok = nullptr) {
 #ifdef _WIN32
-    std::string out;
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (ok != nullptr) {
-        *ok = h != INVALID_HANDLE_VALUE;
-    }
-    if (h == INVALID_HANDLE_VALUE) {
-        return out;
-    }
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) {
-        out.append(buf, n);
-    }
-    CloseHandle(h);
-    return out;
+    return readBytesW(widePath(path), ok);
 #else
     return readBytes(path, ok);
 #endif
@@ -83,9 +56,9 @@ enum class LinkKind { Hard, Symbolic };
 bool makeLink(LinkKind kind, const std::string& target, const std::string& name) {
 #ifdef _WIN32
     if (kind == LinkKind::Hard) {
-        return CreateHardLinkW(wide(name).c_str(), wide(target).c_str(), nullptr) != 0;
+        return CreateHardLinkW(widePath(name).c_str(), widePath(target).c_str(), nullptr) != 0;
     }
-    return CreateSymbolicLinkW(wide(name).c_str(), wide(target).c_str(), 0) != 0;
+    return CreateSymbolicLinkW(widePath(name).c_str(), widePath(target).c_str(), 0) != 0;
 #else
     return kind == LinkKind::Hard ? link(target.c_str(), name.c_str()) == 0
                                   : symlink(target.c_str(), name.c_str()) == 0;
@@ -194,16 +167,17 @@ std::string linkedPair(const std::string& root,
         return std::string();
     }
 #ifdef _WIN32
-    HANDLE h = CreateFileW(wide(input).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    HANDLE h =
+        CreateFileW(widePath(input).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     DWORD put = 0;
     const bool wrote =
         h != INVALID_HANDLE_VALUE &&
         WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &put, nullptr) != 0;
     CloseHandle(h);
     // A system that cannot make the link may still say it did.
-    const bool linked =
-        wrote && makeLink(kind, input, joinPath(folder, "a_csv.csv")) &&
-        GetFileAttributesW(wide(joinPath(folder, "a_csv.csv")).c_str()) != INVALID_FILE_ATTRIBUTES;
+    const bool linked = wrote && makeLink(kind, input, joinPath(folder, "a_csv.csv")) &&
+                        GetFileAttributesW(widePath(joinPath(folder, "a_csv.csv")).c_str()) !=
+                            INVALID_FILE_ATTRIBUTES;
 #else
     const bool linked =
         writeBytes(input, content) && makeLink(kind, input, joinPath(folder, "a_csv.csv"));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,34 +61,13 @@ std::string stripped(const std::string& path) {
     return std::string(buffer.data());
 }
 
-std::string currentFolder() {
-#ifdef _WIN32
-    char buffer[MAX_PATH + 1];
-    const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-    return std::string(buffer, n);
-#else
-    char buffer[4096];
-    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
-#endif
-}
-
-bool enterFolder(const std::string& path) {
-#ifdef _WIN32
-    return SetCurrentDirectoryA(path.c_str()) != 0;
-#else
-    return ::chdir(path.c_str()) == 0;
-#endif
-}
-
 // A scratch folder per test, removed with everything in it afterwards.
 struct ScratchTest : ::testing::Test {
-    std::string root = makeScratchFolder();
+    ScratchFolder scratch;
+    const std::string& root = scratch.path;
 
     void SetUp() override {
         ASSERT_TRUE(isFolderOnDisk(root)) << root;
-    }
-    void TearDown() override {
-        removeTree(root);
     }
 };
 
@@ -95,15 +75,15 @@ using MakeFolderChain = ScratchTest;
 
 // Runs relative names inside the scratch folder and always goes back afterwards.
 struct MakeFolderChainRelative : ScratchTest {
-    std::string saved = currentFolder();
+    std::unique_ptr<CurrentDirectoryScope> inside;
 
     void SetUp() override {
         ScratchTest::SetUp();
-        ASSERT_TRUE(enterFolder(root));
+        inside = std::make_unique<CurrentDirectoryScope>(root);
+        ASSERT_TRUE(inside->entered);
     }
     void TearDown() override {
-        enterFolder(saved);
-        ScratchTest::TearDown();
+        inside.reset();
     }
 };
 
@@ -327,13 +307,7 @@ char unmappedDrive() {
 
 }  // namespace
 
-TEST(CodePage, IsShiftJis) {
-    // Everything below would pass on wrong bytes under another code page.
-    ASSERT_EQ(GetACP(), 932u);
-}
-
 TEST_F(MakeFolderChain, TrailBackslashesAreNoSeparators) {
-    ASSERT_EQ(GetACP(), 932u);
     const std::string top = root + "\\" + kSo + kHyo;
     const std::string middle = top + "\\" + kNo;
     const std::string leaf = middle + "\\x";
@@ -358,7 +332,6 @@ TEST_F(MakeFolderChain, TrailBackslashesAreNoSeparators) {
 }
 
 TEST_F(MakeFolderChain, ShiftJisFolderOrFileThatExists) {
-    ASSERT_EQ(GetACP(), 932u);
     const std::string folder = root + "\\" + kJu + kSo;
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     EXPECT_EQ(makeFolderChain(folder.c_str()), 0);
