@@ -2,6 +2,7 @@
 // plain fopen/fread/fwrite copy of the same files, each round into fresh output folders, the
 // two taking turns to go first. Not a test: it prints the medians and their ratio.
 // Run: scripts/bench (under Wine for the Windows build), or bench_many [files] [rounds].
+#include "bench/small_list.h"
 #include "convert/convert.h"
 #include "platform/fs.h"
 
@@ -50,21 +51,6 @@ void removeFolder(const char* path) {
 #else
     rmdir(path);
 #endif
-}
-
-// About 1 KB: a header and twelve padded tracks with a note each, as a disc's list looks.
-std::string trackList(int n) {
-    char header[64];
-    std::snprintf(header, sizeof header, "[Album %d/Artist]\r\n", n);
-    std::string list = header;
-    for (int track = 1; track <= 12; ++track) {
-        char line[128];
-        std::snprintf(line, sizeof line,
-                      "%d Track title number %-27d 3:%02d vocal\x81\x46Singer %d\r\n", track, track,
-                      track, n);
-        list += line;
-    }
-    return list;
 }
 
 bool copyFile(const char* from, const char* to) {
@@ -116,7 +102,7 @@ int main(int argc, char** argv) {
         names.push_back(name);
         const std::string path = lists + kSep + name + ".txt";
         std::FILE* f = std::fopen(path.c_str(), "wb");
-        const std::string bytes = trackList(i);
+        const std::string bytes = smallTrackList(i);
         if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
             std::fclose(f) != 0) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());

@@ -3,6 +3,7 @@
 //   xvfb-run -a cmake/wine-run.sh $PWD/<build>/wineprefix <build>/tests/ui/ui_bench.exe
 // (from the source folder; the prefix path must be absolute)
 
+#include "bench/small_list.h"
 #include "convert/convert.h"
 #include "outdir/outdir.h"
 #include "res/resource.h"
@@ -23,20 +24,6 @@ double seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     QueryPerformanceFrequency(&frequency);
     return static_cast<double>(to.QuadPart - from.QuadPart) /
            static_cast<double>(frequency.QuadPart);
-}
-
-std::string trackList(int n) {
-    char header[64];
-    std::snprintf(header, sizeof header, "[Album %d/Artist]\r\n", n);
-    std::string list = header;
-    for (int track = 1; track <= 12; ++track) {
-        char line[128];
-        std::snprintf(line, sizeof line,
-                      "%d Track title number %-27d 3:%02d vocal\x81\x46Singer %d\r\n", track, track,
-                      track, n);
-        list += line;
-    }
-    return list;
 }
 
 // Drops every file onto the window at once and gives the seconds the batch took.
@@ -91,7 +78,7 @@ int main() {
     for (int i = 0; i < kFiles; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "list%04d.txt", i);
-        const std::string list = trackList(i);
+        const std::string list = smallTrackList(i);
         files.push_back(joinPath(in, name));
         if (!writeBytes(files.back(), list)) {
             std::printf("cannot write %s\n", files.back().c_str());
