@@ -1,13 +1,24 @@
-// Conversion speed beside a plain copy of the same file (large blocks from descriptor to
-// descriptor, as cat does), and peak memory of converting a small and a large track list.
-// Run: scripts/bench (or bench_convert directly).
+// Conversion speed beside a raw copy of the same file, and peak memory of converting a small and
+// a large track list. Run: scripts/bench (or bench_convert directly).
+//
+// The raw copy is what cat does when its output is no regular file: the input advised as read
+// sequentially, then 128 KiB blocks read and written from descriptor to descriptor. (Into a
+// regular file cat hands the copy to the kernel with copy_file_range, which no program that looks
+// at the bytes can match.) Both take turns in one measurement, round by round, from the same
+// state: the input read once beforehand so it is cached for both, each output file removed
+// before its run, the order swapped every round. It reports the medians, the spread and the
+// median of the rounds' ratios, in wall-clock time and in processor time.
 //
 // The track lists are generated: realistic Shift-JIS lines whose titles fill the 48-byte field,
 // with a note after the full-width colon. Peak memory is read from a fresh process per size
 // (this program started again with --convert-only), so nothing of the benchmark itself counts.
+//   bench_convert --generate MB PATH    writes the track list of about MB MB to PATH
+//   bench_convert --convert-only IN OUT converts IN into OUT once (for a profiler)
 #include "convert/convert.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +28,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -71,11 +83,15 @@ const std::string& trackList(std::size_t megabytes, std::size_t* size) {
     return paths[slot];
 }
 
-// The physical limit: the same bytes copied in large blocks straight between the descriptors,
-// as cat does.
+// The physical limit: the same bytes copied as cat copies them.
 void copyFile(const char* from, const char* to) {
     const int in = ::open(from, O_RDONLY);
     const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (in < 0 || out < 0) {
+        std::perror("open");
+        std::exit(1);
+    }
+    ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     static char block[128 * 1024];
     ssize_t n;
     while ((n = ::read(in, block, sizeof block)) > 0) {
@@ -88,26 +104,97 @@ void copyFile(const char* from, const char* to) {
     ::close(in);
 }
 
-void BM_Convert(benchmark::State& state) {
-    std::size_t size = 0;
-    const std::string& in = trackList(static_cast<std::size_t>(state.range(0)), &size);
-    const std::string out = gDir + "/convert_csv.csv";
-    for (auto _ : state) {
-        if (convertFile(in.c_str(), out.c_str(), ",") != ConvertResult::Ok) {
-            state.SkipWithError("conversion failed");
-        }
+// Reads the whole file once, so that both contenders find it in the page cache.
+void warm(const char* path) {
+    const int in = ::open(path, O_RDONLY);
+    static char block[1024 * 1024];
+    while (in >= 0 && ::read(in, block, sizeof block) > 0) {
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+    ::close(in);
 }
 
-void BM_Copy(benchmark::State& state) {
+struct Times {
+    double wallMs;
+    double cpuMs;  // user and system time of this process
+};
+
+double cpuMsNow() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+template <typename Run>
+Times timed(const std::string& out, Run run) {
+    ::unlink(out.c_str());
+    const double cpu0 = cpuMsNow();
+    const auto wall0 = std::chrono::steady_clock::now();
+    run();
+    const auto wall1 = std::chrono::steady_clock::now();
+    return Times{std::chrono::duration<double, std::milli>(wall1 - wall0).count(),
+                 cpuMsNow() - cpu0};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The conversion and the raw copy in turns; state.range(1) rounds of one of each.
+void BM_ConvertVsCopy(benchmark::State& state) {
     std::size_t size = 0;
     const std::string& in = trackList(static_cast<std::size_t>(state.range(0)), &size);
-    const std::string out = gDir + "/copy.txt";
+    const std::string convertOut = gDir + "/convert_csv.csv";
+    const std::string copyOut = gDir + "/copy.txt";
+    const int rounds = static_cast<int>(state.range(1));
+    std::vector<double> convertWall, copyWall, convertCpu, copyCpu, ratioWall, ratioCpu;
     for (auto _ : state) {
-        copyFile(in.c_str(), out.c_str());
+        warm(in.c_str());
+        for (int round = 0; round < rounds; ++round) {
+            Times convert{}, copy{};
+            const auto runConvert = [&] {
+                convert = timed(convertOut, [&] {
+                    if (convertFile(in.c_str(), convertOut.c_str(), ",") != ConvertResult::Ok) {
+                        state.SkipWithError("conversion failed");
+                    }
+                });
+            };
+            const auto runCopy = [&] {
+                copy = timed(copyOut, [&] { copyFile(in.c_str(), copyOut.c_str()); });
+            };
+            if (round % 2 == 0) {
+                runCopy();
+                runConvert();
+            } else {
+                runConvert();
+                runCopy();
+            }
+            convertWall.push_back(convert.wallMs);
+            copyWall.push_back(copy.wallMs);
+            convertCpu.push_back(convert.cpuMs);
+            copyCpu.push_back(copy.cpuMs);
+            ratioWall.push_back(convert.wallMs / copy.wallMs);
+            ratioCpu.push_back(convert.cpuMs / copy.cpuMs);
+        }
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+    const auto spread = [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+    };
+    state.counters["convert_ms"] = median(convertWall);
+    state.counters["copy_ms"] = median(copyWall);
+    state.counters["ratio"] = median(ratioWall);
+    state.counters["ratio_min"] = *std::min_element(ratioWall.begin(), ratioWall.end());
+    state.counters["ratio_max"] = *std::max_element(ratioWall.begin(), ratioWall.end());
+    state.counters["convert_spread_ms"] = spread(convertWall);
+    state.counters["copy_spread_ms"] = spread(copyWall);
+    state.counters["convert_cpu_ms"] = median(convertCpu);
+    state.counters["copy_cpu_ms"] = median(copyCpu);
+    state.counters["cpu_ratio"] = median(ratioCpu);
+    state.counters["input_MB"] = static_cast<double>(size) / 1e6;
 }
 
 void BM_PeakMemory(benchmark::State& state) {
@@ -135,8 +222,11 @@ void BM_PeakMemory(benchmark::State& state) {
     state.counters["input_MB"] = static_cast<double>(size) / 1e6;
 }
 
-BENCHMARK(BM_Convert)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_Copy)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ConvertVsCopy)
+    ->Args({200, 15})
+    ->ArgNames({"MB", "rounds"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Arg(20)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -144,6 +234,10 @@ BENCHMARK(BM_PeakMemory)->Arg(20)->Arg(200)->Iterations(1)->Unit(benchmark::kMil
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--convert-only") == 0) {
         return convertFile(argv[2], argv[3], ",") == ConvertResult::Ok ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
+        generate(argv[3], static_cast<std::size_t>(std::strtoul(argv[2], nullptr, 10)));
+        return 0;
     }
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

@@ -18,6 +18,28 @@ char* put(char* at, const char* s, std::size_t len) {
     return at + len;
 }
 
+// put for the short fields of a row, in moves of fixed size (which overlap where len is no
+// multiple of them) rather than a call; reads and writes only the len bytes.
+char* putShort(char* at, const char* s, std::size_t len) {
+    if (len >= 16) {
+        for (std::size_t i = 0; i + 16 < len; i += 16) {
+            std::memcpy(at + i, s + i, 16);
+        }
+        std::memcpy(at + len - 16, s + len - 16, 16);
+    } else if (len >= 8) {
+        std::memcpy(at, s, 8);
+        std::memcpy(at + len - 8, s + len - 8, 8);
+    } else if (len >= 4) {
+        std::memcpy(at, s, 4);
+        std::memcpy(at + len - 4, s + len - 4, 4);
+    } else if (len > 0) {
+        at[0] = s[0];
+        at[len / 2] = s[len / 2];
+        at[len - 1] = s[len - 1];
+    }
+    return at + len;
+}
+
 }  // namespace
 
 void readHeaderLine(const char* line, std::size_t len, const char* separator, RowTemplate* rows) {
@@ -40,6 +62,7 @@ void readHeaderLine(const char* line, std::size_t len, const char* separator, Ro
     const std::size_t tailKept = fieldLength(text + tailStart, len - tailStart, kTailMax);
 
     std::size_t sepLen = 0;
+    std::memset(rows->separator, 0, sizeof rows->separator);
     while (sepLen < kSeparatorMax && separator[sepLen] != '\0') {
         rows->separator[sepLen] = separator[sepLen];
         ++sepLen;
@@ -60,6 +83,43 @@ void readHeaderLine(const char* line, std::size_t len, const char* separator, Ro
 }
 
 namespace {
+
+#ifdef VANDREL_SCAN_SSE2
+// The index of the lowest and of the highest set bit of a word that is not zero.
+inline std::size_t lowestBit(std::uint64_t m) {
+#ifdef _MSC_VER
+    unsigned long bit = 0;
+    if (static_cast<unsigned long>(m) != 0) {
+        _BitScanForward(&bit, static_cast<unsigned long>(m));
+        return bit;
+    }
+    _BitScanForward(&bit, static_cast<unsigned long>(m >> 32));
+    return bit + 32;
+#else
+    return static_cast<std::size_t>(__builtin_ctzll(m));
+#endif
+}
+
+inline std::size_t highestBit(std::uint64_t m) {
+#ifdef _MSC_VER
+    unsigned long bit = 0;
+    if ((m >> 32) != 0) {
+        _BitScanReverse(&bit, static_cast<unsigned long>(m >> 32));
+        return bit + 32;
+    }
+    _BitScanReverse(&bit, static_cast<unsigned long>(m));
+    return bit;
+#else
+    return 63 - static_cast<std::size_t>(__builtin_clzll(m));
+#endif
+}
+
+// One bit per byte of the sixteen at p that equals b.
+inline std::uint64_t byteMask(const char* p, __m128i b) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, b)));
+}
+#endif
 
 // Reads a run of at most seven decimal digits at p from one eight-byte word, where the word is
 // there to read and the machine is little-endian: *count gets the run's length and *value a
@@ -140,19 +200,31 @@ std::size_t findByte(const char* text, std::size_t from, std::size_t len, unsign
     std::size_t i = from;
 #ifdef VANDREL_SCAN_SSE2
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
+    const auto firstSet = [](unsigned mask) {
+#ifdef _MSC_VER
+        unsigned long bit = 0;
+        _BitScanForward(&bit, mask);
+        return static_cast<std::size_t>(bit);
+#else
+        return static_cast<std::size_t>(__builtin_ctz(mask));
+#endif
+    };
     for (; i + 16 <= len; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
         const unsigned mask =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
         if (mask != 0) {
-#ifdef _MSC_VER
-            unsigned long bit = 0;
-            _BitScanForward(&bit, mask);
-            return i + bit;
-#else
-            return i + static_cast<std::size_t>(__builtin_ctz(mask));
-#endif
+            return i + firstSet(mask);
         }
+    }
+    if (i < len && len >= 16) {
+        // The last sixteen bytes of the text, of which those before i were looked at already.
+        const std::size_t last = len - 16;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + last));
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))) &
+            (~0u << (i - last));
+        return mask != 0 ? last + firstSet(mask) : len;
     }
 #endif
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
@@ -174,11 +246,9 @@ std::size_t findByte(const char* text, std::size_t from, std::size_t len, unsign
     return i;
 }
 
-// Looks for notes in the tail of the title text: after each full-width colon, skip to the next
-// ASCII space and take what follows. The scan pairs only 0x81 with the byte after it, and the
-// last note taken wins. Gives the note's length and sets *start to where it begins in text, or
-// gives -1 when no note was taken.
-long findNote(const char* text, std::size_t len, std::size_t* start) {
+}  // namespace
+
+long findNoteBySearch(const char* text, std::size_t len, std::size_t* start) {
     long found = -1;
     std::size_t i = kNoteStart;
     while (i < len) {
@@ -202,6 +272,73 @@ long findNote(const char* text, std::size_t len, std::size_t* start) {
     return found;
 }
 
+#ifdef VANDREL_SCAN_SSE2
+namespace {
+
+// findNoteBySearch for a tail of at most 64 bytes after kNoteStart: the tail's 0x81 bytes and
+// spaces are found once, as bits of two words, and the search steps from bit to bit.
+long findNoteInWindow(const char* text, std::size_t len, std::size_t* start) {
+    // A window of 48 or 64 bytes that ends with the text and begins at or before kNoteStart.
+    const std::size_t base = len >= 64 ? len - 64 : len - 48;
+    const __m128i colonLeads = _mm_set1_epi8(static_cast<char>(kFullWidthColonLead));
+    const __m128i spaces = _mm_set1_epi8(' ');
+    std::uint64_t leadBits = 0;
+    std::uint64_t spaceBits = 0;
+    for (std::size_t v = 0; base + v < len; v += 16) {
+        leadBits |= byteMask(text + base + v, colonLeads) << v;
+        spaceBits |= byteMask(text + base + v, spaces) << v;
+    }
+    const auto from = [](std::uint64_t bits, std::size_t bit) {
+        return bit >= 64 ? 0 : bits & (~std::uint64_t{0} << bit);
+    };
+    long found = -1;
+    std::size_t bit = kNoteStart - base;
+    for (;;) {
+        const std::uint64_t leads = from(leadBits, bit);
+        if (leads == 0) {
+            break;
+        }
+        const std::size_t i = base + lowestBit(leads);
+        if (i + 1 >= len) {
+            break;
+        }
+        if (static_cast<unsigned char>(text[i + 1]) != kFullWidthColonTrail) {
+            bit = i + 2 - base;  // 0x81 pairs with the byte after it
+            continue;
+        }
+        const std::uint64_t spacesAfter = from(spaceBits, i + 2 - base);
+        if (spacesAfter == 0) {
+            break;
+        }
+        const std::size_t j = base + lowestBit(spacesAfter);
+        if (j + 1 >= len) {
+            break;  // the space is the last byte
+        }
+        *start = j + 1;
+        found = static_cast<long>(fieldLength(text + j + 1, len - j - 1, kNoteMax));
+        bit = j + 2 - base;
+    }
+    return found;
+}
+
+}  // namespace
+#endif
+
+long findNote(const char* text, std::size_t len, std::size_t* start) {
+    if (len <= kNoteStart) {
+        return -1;
+    }
+#ifdef VANDREL_SCAN_SSE2
+    if (len - kNoteStart <= 64) {
+        return findNoteInWindow(text, len, start);
+    }
+#endif
+    return findNoteBySearch(text, len, start);
+}
+
+namespace {
+
+#ifndef VANDREL_SCAN_SSE2
 // How many of the eight bytes at p, not all spaces, are spaces at their end.
 std::size_t trailingSpaces(const char* p) {
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -217,11 +354,25 @@ std::size_t trailingSpaces(const char* p) {
     return n;
 #endif
 }
+#endif
 
 // Gives the length of the title that is written of the title text's len bytes.
 std::size_t titleLength(const char* title, std::size_t len) {
     // The padding before the column gap goes; spaces inside a full field stay.
     if (len > kTitleWidth && title[kTitleWidth] == ' ') {
+#ifdef VANDREL_SCAN_SSE2
+        static_assert(kTitleWidth == 48, "the field is three vectors wide");
+        const __m128i spaces = _mm_set1_epi8(' ');
+        const std::uint64_t others =
+            ~(byteMask(title, spaces) | byteMask(title + 16, spaces) << 16 |
+              byteMask(title + 32, spaces) << 32) &
+            0xFFFFFFFFFFFFu;
+        if (others == 0) {
+            return 0;
+        }
+        len = highestBit(others) + 1;
+        return wholeCharsLength(title, len, kTitleWidth);
+#else
         static const char kEightSpaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
         std::size_t k = kTitleWidth;
         // Padding is long and frequent: step over it eight bytes at a time.
@@ -236,6 +387,7 @@ std::size_t titleLength(const char* title, std::size_t len) {
             }
         }
         len = k;
+#endif
     }
     return wholeCharsLength(title, len, kTitleWidth);
 }
@@ -277,10 +429,13 @@ void writeRow(LineWriter* out,
         at = put(at, rows.middle, rows.middleLen);
     }
     if (noteLen >= 0) {
-        at = put(at, rows.separator, rows.separatorLen);
-        at = put(at, note, static_cast<std::size_t>(noteLen));
+        static_assert(kSeparatorMax == 1, "the separator is one byte or none");
+        *at = rows.separator[0];
+        at += rows.separatorLen;
+        at = putShort(at, note, static_cast<std::size_t>(noteLen));
     }
-    at = put(at, "\r\n", 2);
+    std::memcpy(at, "\r\n", 2);
+    at += 2;
     lineWriterCommit(out, static_cast<std::size_t>(at - row));
 }
 

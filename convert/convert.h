@@ -55,6 +55,17 @@ void readHeaderLine(const char* text, std::size_t len, const char* separator, Ro
 // or nothing when it is no track line. Reads no byte at or after text + len.
 void convertTrackLine(const char* text, std::size_t len, const RowTemplate& rows, LineWriter* out);
 
+// Looks for notes in the len bytes of a title text (no NUL among them): from kNoteStart on,
+// after each full-width colon, skip to the next ASCII space and take what follows, cut to whole
+// characters within kNoteMax. Only 0x81 pairs with the byte after it, and the last note taken
+// wins. Gives the note's length and sets *start to where it begins in text, or gives -1 when no
+// note was taken. Reads no byte at or after text + len.
+long findNote(const char* text, std::size_t len, std::size_t* start);
+
+// The same search, one byte search after another: the way every tail is searched where the
+// machine has no SSE2, and every long tail everywhere.
+long findNoteBySearch(const char* text, std::size_t len, std::size_t* start);
+
 // Reads the header line and the track lines from in and writes one row per track to out,
 // columns split by separator ("," or a tab; of a longer one only the first kSeparatorMax bytes
 // are used). Gives 0 when there was a first line, 1 when not. Read and write failures are left

@@ -2,7 +2,8 @@
 // The block reader is checked against a plain line reader that takes one byte at a time: both
 // must give the same lines, and the tables written from them must be the same bytes, whatever
 // the sizes the source hands the data out in (so lines and CR LF pairs fall across block ends).
-// The reader's scans (eight bytes at a time, and sixteen with SSE2) must agree with a plain walk.
+// The reader's scans (eight bytes at a time, and sixteen with SSE2) must agree with a plain walk,
+// and the note search over a short tail with the byte-by-byte one.
 // Besides, what must hold for any input: every row ends in CR LF, no row is longer than its
 // fields allow, there are no more rows than lines read, and memory sources are never overrun.
 #include "convert/convert.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,10 +198,26 @@ void checkScans(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+// The note search over a short tail (bits of one window) gives what the byte-by-byte search
+// gives, for every start of the data as a title text, in a buffer of its exact size.
+void checkNotes(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t start = 0; start < size && start < 64; ++start) {
+        const std::size_t n =
+            size - start < kNoteStart + 2 * kNoteMax ? size - start : kNoteStart + 2 * kNoteMax;
+        const std::unique_ptr<char[]> text =
+            exactCopy(reinterpret_cast<const char*>(data + start), n);
+        std::size_t fast = 0;
+        std::size_t plain = 0;
+        check(findNote(text.get(), n, &fast) == findNoteBySearch(text.get(), n, &plain));
+        check(fast == plain);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     checkScans(data, size);
+    checkNotes(data, size);
     const std::vector<std::string> lines = plainLines(data, size);
     for (const char* sep : {",", "\t"}) {
         int plainRc = -1;

@@ -2,7 +2,9 @@
 #include "convert/convert.h"
 #include "tests/testutil.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -212,6 +214,38 @@ TEST(TrackList, Notes) {
     }
     // The search starts at byte 49 of the title text: a colon in the field is not a note.
     EXPECT_EQ(convert("[H/T]\r\n1 a" + colon + "b c\r\n"), row("a" + colon + "b c"));
+}
+
+// Short tails are searched in a window of bits, long ones byte by byte: both find the same note
+// for tails on either side of the window's edges, with colons, spaces and lone 0x81 bytes
+// anywhere, each text in a buffer of its exact size.
+TEST(TrackList, NoteSearchesAgree) {
+    for (std::size_t len = kNoteStart + 1; len <= kNoteStart + 2 * kNoteMax; ++len) {
+        for (std::size_t colon = kNoteStart - 1; colon + 1 < len; ++colon) {
+            for (std::size_t gap : {0u, 1u, 3u, 17u}) {
+                std::string text(len, 'x');
+                text[colon] = '\x81';
+                text[colon + 1] = '\x46';
+                if (colon + 2 + gap < len) {
+                    text[colon + 2 + gap] = ' ';
+                }
+                if (gap == 3 && colon + 7 < len) {
+                    text[colon + 7] = '\x81';  // a lone lead byte pairs with what follows
+                }
+                if (gap == 17 && len > kNoteStart + 3) {
+                    text.replace(kNoteStart, 3, "\x81\x46 ");  // a second note, earlier
+                }
+                const std::unique_ptr<char[]> exact(new char[len]);
+                std::memcpy(exact.get(), text.data(), len);
+                std::size_t fast = 0;
+                std::size_t plain = 0;
+                EXPECT_EQ(findNote(exact.get(), len, &fast),
+                          findNoteBySearch(exact.get(), len, &plain))
+                    << showBytes(text);
+                EXPECT_EQ(fast, plain) << showBytes(text);
+            }
+        }
+    }
 }
 
 TEST(TrackList, NothingOfAnEarlierLineIsRead) {
