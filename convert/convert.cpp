@@ -278,8 +278,10 @@ namespace {
 // findNoteBySearch for a tail of at most 64 bytes after kNoteStart: the tail's 0x81 bytes and
 // spaces are found once, as bits of two words, and the search steps from bit to bit.
 long findNoteInWindow(const char* text, std::size_t len, std::size_t* start) {
-    // A window of 48 or 64 bytes that ends with the text and begins at or before kNoteStart.
-    const std::size_t base = len >= 64 ? len - 64 : len - 48;
+    // The fewest whole vectors that end with the text and begin at or before kNoteStart: the
+    // text is longer than kNoteStart, so they begin within it.
+    const std::size_t size = (len - kNoteStart + 15) & ~std::size_t{15};
+    const std::size_t base = len - size;
     const __m128i colonLeads = _mm_set1_epi8(static_cast<char>(kFullWidthColonLead));
     const __m128i spaces = _mm_set1_epi8(' ');
     std::uint64_t leadBits = 0;

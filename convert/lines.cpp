@@ -129,13 +129,7 @@ LineScan scanLineBySse2(const unsigned char* p, std::size_t n) {
         unsigned mask = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, below), below)));
         while (mask != 0) {
-#ifdef _MSC_VER
-            unsigned long bit = 0;
-            _BitScanForward(&bit, mask);
-#else
-            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
-#endif
-            if (judge(p, i + bit, n, &scan)) {
+            if (judge(p, i + lowestSetBit(mask), n, &scan)) {
                 return scan;
             }
             mask &= mask - 1;

@@ -82,6 +82,17 @@ LineScan scanLineByWords(const unsigned char* p, std::size_t n);
 LineScan scanLineBySse2(const unsigned char* p, std::size_t n);
 #endif
 
+// The index of the lowest set bit of a mask that is not zero.
+inline unsigned lowestSetBit(unsigned mask) {
+#ifdef _MSC_VER
+    unsigned long bit = 0;
+    _BitScanForward(&bit, mask);
+    return static_cast<unsigned>(bit);
+#else
+    return static_cast<unsigned>(__builtin_ctz(mask));
+#endif
+}
+
 // The fastest of the scans this machine has.
 inline LineScan scanLine(const unsigned char* p, std::size_t n) {
 #ifdef VANDREL_SCAN_SSE2
@@ -103,6 +114,50 @@ inline bool lineReaderNext(LineReader* in, Line* line) {
     // block too: they are handed over where they lie.
     const std::size_t left = in->len - in->pos;
     const unsigned char* start = in->block + in->pos;
+#ifdef VANDREL_SCAN_SSE2
+    // Most lines hold no byte below 0x20 before their end, so the first such byte is the LF or
+    // CR that ends them; any other (NUL, Ctrl-Z), and a line near the block's end or the limit,
+    // is left to the full scan below.
+    {
+        const std::size_t n = left < kPieceMax ? left : kPieceMax;
+        const __m128i below = _mm_set1_epi8(0x1F);
+        // A byte is below 0x20 exactly when its unsigned maximum with 0x1F is 0x1F; the
+        // minimum of two vectors has such a byte where either has one, so thirty-two bytes
+        // cost one test.
+        const auto controls = [below](__m128i bytes) {
+            return static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, below), below)));
+        };
+        std::size_t i = 0;
+        unsigned mask = 0;
+        for (; i + 32 <= n; i += 32) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i + 16));
+            if (controls(_mm_min_epu8(a, b)) != 0) {
+                mask = controls(a) | controls(b) << 16;
+                break;
+            }
+        }
+        if (mask == 0 && i + 16 <= n) {
+            mask = controls(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i)));
+        }
+        if (mask != 0) {
+            const std::size_t stop = i + lowestSetBit(mask);
+            const unsigned char c = start[stop];
+            if ((c == '\n' || c == '\r') && stop + 1 < left) {
+                in->pos += stop + 1;
+                if (c == '\r' && in->block[in->pos] == '\n') {
+                    ++in->pos;
+                }
+                line->bytes = reinterpret_cast<const char*>(start);
+                line->length = stop;
+                line->textLength = stop;
+                line->endedLine = true;
+                return true;
+            }
+        }
+    }
+#endif
     const LineScan scan = scanLine(start, left < kPieceMax ? left : kPieceMax);
     if (scan.stop + 1 < left && start[scan.stop] != 0x1A && scan.stop < kPieceMax) {
         in->pos += scan.stop + 1;
