@@ -6,6 +6,16 @@
 #include <cstdint>
 #include <cstring>
 
+// The per-line code is small and runs once per line: taken into its caller it costs no call,
+// no saved registers and no stack, which on short lines is a good part of the work.
+#if defined(_MSC_VER)
+#define VANDREL_HOT_INLINE __forceinline
+#elif defined(__GNUC__)
+#define VANDREL_HOT_INLINE inline __attribute__((always_inline))
+#else
+#define VANDREL_HOT_INLINE inline
+#endif
+
 namespace {
 
 // The length kept of the len bytes at s for a field of at most maxBytes: whole characters.
@@ -20,7 +30,7 @@ char* put(char* at, const char* s, std::size_t len) {
 
 // put for the short fields of a row, in moves of fixed size (which overlap where len is no
 // multiple of them) rather than a call; reads and writes only the len bytes.
-char* putShort(char* at, const char* s, std::size_t len) {
+VANDREL_HOT_INLINE char* putShort(char* at, const char* s, std::size_t len) {
     if (len >= 16) {
         for (std::size_t i = 0; i + 16 < len; i += 16) {
             std::memcpy(at + i, s + i, 16);
@@ -126,10 +136,10 @@ inline std::uint64_t byteMask(const char* p, __m128i b) {
 // value of the same sign as the digits' (their count keeps it far below any wrap-around).
 // False when it cannot tell (no word to read, or eight digits in a row): the caller reads on
 // digit by digit.
-bool leadingDigits(const unsigned char* p,
-                   const unsigned char* end,
-                   std::size_t* count,
-                   std::uint32_t* value) {
+VANDREL_HOT_INLINE bool leadingDigits(const unsigned char* p,
+                                      const unsigned char* end,
+                                      std::size_t* count,
+                                      std::uint32_t* value) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHigh = 0x80 * kOnes;
@@ -162,7 +172,7 @@ bool leadingDigits(const unsigned char* p,
 // The number token at the start of the len bytes at line, read like atoi, wrapping around in
 // 32 bits; only its sign matters. *stop is where the reading ended: the first byte after the
 // leading white space, the sign and the digits.
-std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
+VANDREL_HOT_INLINE std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
     const unsigned char* const end = p + len;
     while (p < end && *p >= 0x09 && *p <= 0x0D) {
@@ -277,7 +287,7 @@ namespace {
 
 // findNoteBySearch for a tail of at most 64 bytes after kNoteStart: the tail's 0x81 bytes and
 // spaces are found once, as bits of two words, and the search steps from bit to bit.
-long findNoteInWindow(const char* text, std::size_t len, std::size_t* start) {
+VANDREL_HOT_INLINE long findNoteInWindow(const char* text, std::size_t len, std::size_t* start) {
     // The fewest whole vectors that end with the text and begin at or before kNoteStart: the
     // text is longer than kNoteStart, so they begin within it.
     const std::size_t size = (len - kNoteStart + 15) & ~std::size_t{15};
@@ -326,7 +336,10 @@ long findNoteInWindow(const char* text, std::size_t len, std::size_t* start) {
 }  // namespace
 #endif
 
-long findNote(const char* text, std::size_t len, std::size_t* start) {
+namespace {
+
+// findNote, for the row's code to take in.
+VANDREL_HOT_INLINE long findNoteHere(const char* text, std::size_t len, std::size_t* start) {
     if (len <= kNoteStart) {
         return -1;
     }
@@ -336,6 +349,12 @@ long findNote(const char* text, std::size_t len, std::size_t* start) {
     }
 #endif
     return findNoteBySearch(text, len, start);
+}
+
+}  // namespace
+
+long findNote(const char* text, std::size_t len, std::size_t* start) {
+    return findNoteHere(text, len, start);
 }
 
 namespace {
@@ -359,7 +378,7 @@ std::size_t trailingSpaces(const char* p) {
 #endif
 
 // Gives the length of the title that is written of the title text's len bytes.
-std::size_t titleLength(const char* title, std::size_t len) {
+VANDREL_HOT_INLINE std::size_t titleLength(const char* title, std::size_t len) {
     // The padding before the column gap goes; spaces inside a full field stay.
     if (len > kTitleWidth && title[kTitleWidth] == ' ') {
 #ifdef VANDREL_SCAN_SSE2
@@ -406,13 +425,13 @@ static_assert(kTitleWidth + kShortMiddle <= kRowMax, "the fixed-size copies fit 
 
 // No field holds an LF (a line ends there), so the row's own end is its only line end and is
 // written as CR LF here.
-void writeRow(LineWriter* out,
-              const char* title,
-              std::size_t titleTextLen,
-              std::size_t titleLen,
-              const RowTemplate& rows,
-              const char* note,
-              long noteLen) {
+VANDREL_HOT_INLINE void writeRow(LineWriter* out,
+                                 const char* title,
+                                 std::size_t titleTextLen,
+                                 std::size_t titleLen,
+                                 const RowTemplate& rows,
+                                 const char* note,
+                                 long noteLen) {
     char* const row = lineWriterRoom(out, kRowMax);
     // Fixed-size copies are a few moves where a copy of any length is a call: a padded title
     // has all kTitleWidth bytes to read, and the row's room takes the bytes copied beyond the
@@ -441,9 +460,10 @@ void writeRow(LineWriter* out,
     lineWriterCommit(out, static_cast<std::size_t>(at - row));
 }
 
-}  // namespace
-
-void convertTrackLine(const char* line, std::size_t len, const RowTemplate& rows, LineWriter* out) {
+VANDREL_HOT_INLINE void convertLine(const char* line,
+                                    std::size_t len,
+                                    const RowTemplate& rows,
+                                    LineWriter* out) {
     // The number token ends at the first space. No byte that its reading takes is a space, so
     // the search for that space goes on where the reading stopped.
     std::size_t space = 0;
@@ -457,9 +477,15 @@ void convertTrackLine(const char* line, std::size_t len, const RowTemplate& rows
     const char* title = line + space + 1;
     const std::size_t titleTextLen = len - space - 1;
     std::size_t noteStart = 0;
-    const long noteLen = findNote(title, titleTextLen, &noteStart);
+    const long noteLen = findNoteHere(title, titleTextLen, &noteStart);
     writeRow(out, title, titleTextLen, titleLength(title, titleTextLen), rows, title + noteStart,
              noteLen);
+}
+
+}  // namespace
+
+void convertTrackLine(const char* line, std::size_t len, const RowTemplate& rows, LineWriter* out) {
+    convertLine(line, len, rows, out);
 }
 
 int convertTrackList(LineReader* in, LineWriter* out, const char* separator) {
@@ -472,7 +498,7 @@ int convertTrackList(LineReader* in, LineWriter* out, const char* separator) {
     readHeaderLine(line.bytes, line.textLength, separator, &rows);
     // Once the table cannot be written there is no point in reading on.
     while (!out->failed && lineReaderNext(in, &line)) {
-        convertTrackLine(line.bytes, line.textLength, rows, out);
+        convertLine(line.bytes, line.textLength, rows, out);
     }
     return 0;
 }
