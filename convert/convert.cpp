@@ -175,6 +175,14 @@ VANDREL_HOT_INLINE bool leadingDigits(const unsigned char* p,
 VANDREL_HOT_INLINE std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
     const unsigned char* const end = p + len;
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    // Most lines begin with a digit other than 0: no white space or sign to pass, and a value
+    // that is not zero, so a run the word reads whole is positive and only its end is wanted.
+    if (len > 0 && static_cast<unsigned>(*p - '1') < 9 && leadingDigits(p, end, &digits, &value)) {
+        *stop = digits;
+        return 1;
+    }
     while (p < end && *p >= 0x09 && *p <= 0x0D) {
         ++p;
     }
@@ -183,8 +191,6 @@ VANDREL_HOT_INLINE std::int32_t trackNumber(const char* line, std::size_t len, s
         negative = *p == '-';
         ++p;
     }
-    std::uint32_t value = 0;
-    std::size_t digits = 0;
     if (leadingDigits(p, end, &digits, &value)) {
         p += digits;
     } else {
@@ -296,39 +302,37 @@ VANDREL_HOT_INLINE long findNoteInWindow(const char* text, std::size_t len, std:
     const __m128i spaces = _mm_set1_epi8(' ');
     std::uint64_t leadBits = 0;
     std::uint64_t spaceBits = 0;
-    for (std::size_t v = 0; base + v < len; v += 16) {
+    for (std::size_t v = 0; v < size; v += 16) {
         leadBits |= byteMask(text + base + v, colonLeads) << v;
         spaceBits |= byteMask(text + base + v, spaces) << v;
     }
-    const auto from = [](std::uint64_t bits, std::size_t bit) {
-        return bit >= 64 ? 0 : bits & (~std::uint64_t{0} << bit);
-    };
+    // The bits above the single bit of one and above the bit after it: where the search goes on
+    // after a two-byte pair that begins there. A pair at the window's top leaves none.
+    const auto afterPair = [](std::uint64_t one) { return ~((one << 2) - 1); };
     long found = -1;
-    std::size_t bit = kNoteStart - base;
-    for (;;) {
-        const std::uint64_t leads = from(leadBits, bit);
-        if (leads == 0) {
-            break;
-        }
-        const std::size_t i = base + lowestBit(leads);
+    std::uint64_t leads = leadBits & (~std::uint64_t{0} << (kNoteStart - base));
+    while (leads != 0) {
+        const std::uint64_t lead = leads & (0 - leads);
+        const std::size_t i = base + lowestBit(lead);
         if (i + 1 >= len) {
             break;
         }
         if (static_cast<unsigned char>(text[i + 1]) != kFullWidthColonTrail) {
-            bit = i + 2 - base;  // 0x81 pairs with the byte after it
+            leads &= afterPair(lead);  // 0x81 pairs with the byte after it
             continue;
         }
-        const std::uint64_t spacesAfter = from(spaceBits, i + 2 - base);
+        const std::uint64_t spacesAfter = spaceBits & afterPair(lead);
         if (spacesAfter == 0) {
             break;
         }
-        const std::size_t j = base + lowestBit(spacesAfter);
+        const std::uint64_t space = spacesAfter & (0 - spacesAfter);
+        const std::size_t j = base + lowestBit(space);
         if (j + 1 >= len) {
             break;  // the space is the last byte
         }
         *start = j + 1;
         found = static_cast<long>(fieldLength(text + j + 1, len - j - 1, kNoteMax));
-        bit = j + 2 - base;
+        leads &= afterPair(space);
     }
     return found;
 }

@@ -139,6 +139,13 @@ TEST(TrackList, WhichLinesAreTracks) {
         {"00000001 Title", row("Title")},
         {"000000000000 Title", ""},
         {"-0 Title", ""},
+        // A first digit other than 0, with runs the word reads whole and runs it does not.
+        {"1234567 Title", row("Title")},
+        {"12345678 Title", row("Title")},
+        {"3000000000 Title", ""},  // wraps around to a negative value
+        {"4294967296 Title", ""},  // wraps around to 0
+        {"9x Title", row("Title")},
+        {"5 ", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(convert("[H/T]\r\n" + c.line + "\r\n"), c.rows) << showBytes(c.line);
