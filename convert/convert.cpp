@@ -294,17 +294,23 @@ namespace {
 // findNoteBySearch for a tail of at most 64 bytes after kNoteStart: the tail's 0x81 bytes and
 // spaces are found once, as bits of two words, and the search steps from bit to bit.
 VANDREL_HOT_INLINE long findNoteInWindow(const char* text, std::size_t len, std::size_t* start) {
-    // The fewest whole vectors that end with the text and begin at or before kNoteStart: the
-    // text is longer than kNoteStart, so they begin within it.
-    const std::size_t size = (len - kNoteStart + 15) & ~std::size_t{15};
+    // Two or four vectors that end with the text and begin at or before kNoteStart, and within
+    // the text (it is longer than kNoteStart, and longer than 81 bytes for four). A tail of
+    // most lines fits two: their count hardly ever changes from line to line, so the branch on
+    // it is well predicted.
+    const std::size_t size = len - kNoteStart <= 32 ? 32 : 64;
     const std::size_t base = len - size;
     const __m128i colonLeads = _mm_set1_epi8(static_cast<char>(kFullWidthColonLead));
     const __m128i spaces = _mm_set1_epi8(' ');
-    std::uint64_t leadBits = 0;
-    std::uint64_t spaceBits = 0;
-    for (std::size_t v = 0; v < size; v += 16) {
-        leadBits |= byteMask(text + base + v, colonLeads) << v;
-        spaceBits |= byteMask(text + base + v, spaces) << v;
+    std::uint64_t leadBits =
+        byteMask(text + base, colonLeads) | byteMask(text + base + 16, colonLeads) << 16;
+    std::uint64_t spaceBits = byteMask(text + base, spaces) | byteMask(text + base + 16, spaces)
+                                                                  << 16;
+    if (size == 64) {
+        leadBits |= byteMask(text + base + 32, colonLeads) << 32 |
+                    byteMask(text + base + 48, colonLeads) << 48;
+        spaceBits |= byteMask(text + base + 32, spaces) << 32 | byteMask(text + base + 48, spaces)
+                                                                    << 48;
     }
     // The bits above the single bit of one and above the bit after it: where the search goes on
     // after a two-byte pair that begins there. A pair at the window's top leaves none.
