@@ -2,8 +2,9 @@
 // The block reader is checked against a plain line reader that takes one byte at a time: both
 // must give the same lines, and the tables written from them must be the same bytes, whatever
 // the sizes the source hands the data out in (so lines and CR LF pairs fall across block ends).
-// The reader's scans (eight bytes at a time, and sixteen with SSE2) must agree with a plain walk,
-// and the note search over a short tail with the byte-by-byte one.
+// The tables are also checked against plain, byte-at-a-time rules for the header and the track
+// lines. The reader's scans (eight bytes at a time, and sixteen with SSE2) must agree with a
+// plain walk, and the note search over a short tail with the byte-by-byte one.
 // Besides, what must hold for any input: every row ends in CR LF, no row is longer than its
 // fields allow, there are no more rows than lines read, and memory sources are never overrun.
 #include "convert/convert.h"
@@ -78,31 +79,143 @@ bool plainReadLine(const std::uint8_t* data,
     return !line->empty();
 }
 
-// The table the plain reader's lines give: each line's text is what cutAtLineEnd leaves of it,
-// handed over in a buffer of its exact size.
+// The plain track-list rules, written the obvious way over NUL-terminated strings, one byte at
+// a time: the oracle for the fast row builder (word-at-a-time numbers, vector note search,
+// row templates). Only isLeadByte comes from text/.
+
+// What cutting the n bytes at s (a string that ends there) to whole characters within maxBytes
+// keeps: a lead byte counts two bytes wide, and takes the next byte along when there is one.
+std::size_t plainWholeChars(const std::string& s, std::size_t maxBytes) {
+    if (s.size() < maxBytes) {
+        return s.size();
+    }
+    std::size_t at = 0;
+    while (at < s.size()) {
+        const bool lead = isLeadByte(static_cast<unsigned char>(s[at]));
+        if (at + (lead ? 2 : 1) > maxBytes) {
+            break;
+        }
+        at += lead && at + 1 < s.size() ? 2u : 1u;
+    }
+    return at;
+}
+
+std::string plainField(const std::string& s, std::size_t maxBytes) {
+    const std::string first = s.substr(0, maxBytes);
+    return first.substr(0, plainWholeChars(first, maxBytes));
+}
+
+struct PlainHeader {
+    std::string head;
+    std::string tail;
+};
+
+PlainHeader plainHeader(std::string text) {
+    if (!text.empty() && text[0] == '[') {
+        text.erase(0, 1);
+    }
+    if (!text.empty() && text.back() == ']') {
+        // Unless the "]" is the second byte of a two-byte character of the loose walk.
+        std::size_t at = 0;
+        while (at < text.size() - 1) {
+            at +=
+                isLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2u : 1u;
+        }
+        if (at == text.size() - 1) {
+            text.pop_back();
+        }
+    }
+    const std::size_t slash = text.rfind('/');
+    if (slash == std::string::npos) {
+        return PlainHeader{plainField(text, kHeadMax), std::string()};
+    }
+    return PlainHeader{plainField(text.substr(0, slash), kHeadMax),
+                       plainField(text.substr(slash + 1), kTailMax)};
+}
+
+// The number token read as atoi does, wrapping around in 32 bits.
+std::int32_t plainNumber(const std::string& token) {
+    std::size_t i = 0;
+    while (i < token.size() && token[i] >= 0x09 && token[i] <= 0x0D) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+    std::uint32_t value = 0;
+    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+        value = value * 10u + static_cast<std::uint32_t>(token[i] - '0');
+    }
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+// The row of one track line's text, or nothing when it is no track line.
+std::string plainRow(const std::string& line, const PlainHeader& header, const std::string& sep) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos || space + 1 == line.size() ||
+        plainNumber(line.substr(0, space)) <= 0) {
+        return std::string();
+    }
+    std::string title = line.substr(space + 1);
+    const std::size_t len = title.size();
+    bool hasNote = false;
+    std::string note;
+    std::size_t i = kNoteStart;
+    while (i < len) {
+        const unsigned char b = static_cast<unsigned char>(title[i]);
+        if (b == 0x81 && i + 1 < len && static_cast<unsigned char>(title[i + 1]) == 0x46) {
+            std::size_t j = i + 2;
+            while (j < len && title[j] != ' ') {
+                ++j;
+            }
+            if (j + 1 >= len) {
+                break;
+            }
+            note = plainField(title.substr(j + 1), kNoteMax);
+            hasNote = true;
+            i = j + 2;
+        } else if (b == 0x81 && i + 1 < len) {
+            i += 2;
+        } else {
+            i += 1;
+        }
+    }
+    if (len > kTitleWidth && title[kTitleWidth] == ' ') {
+        std::size_t k = kTitleWidth;
+        while (k > 0 && title[k - 1] == ' ') {
+            --k;
+        }
+        title.resize(k);
+    }
+    std::string row = plainField(title, kTitleWidth) + sep + header.tail + sep + header.head + sep +
+                      sep + "-none-";
+    if (hasNote) {
+        row += sep + note;
+    }
+    return row + "\r\n";
+}
+
+// The table the plain reader's lines give under the plain rules: each line's text is what
+// cutAtLineEnd leaves of it.
 std::string plainTable(const std::uint8_t* data, std::size_t size, const char* sep, int* rc) {
     std::string table;
-    static LineWriter out;
-    lineWriterInit(&out, ByteSink{collect, &table});
     std::size_t pos = 0;
     bool ended = false;
     std::string line;
-    RowTemplate rows;
+    PlainHeader header;
     *rc = 1;
     while (plainReadLine(data, size, &pos, &ended, &line)) {
         std::unique_ptr<char[]> text = exactCopy(line.data(), line.size());
         cutAtLineEnd(text.get());
-        const std::size_t len = std::strlen(text.get());
-        std::unique_ptr<char[]> bare(new char[len]);
-        std::memcpy(bare.get(), text.get(), len);
         if (*rc == 1) {
-            readHeaderLine(bare.get(), len, sep, &rows);
+            header = plainHeader(text.get());
             *rc = 0;
         } else {
-            convertTrackLine(bare.get(), len, rows, &out);
+            table += plainRow(text.get(), header, sep);
         }
     }
-    check(lineWriterFlush(&out));
     return table;
 }
 
