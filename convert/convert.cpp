@@ -95,35 +95,6 @@ void readHeaderLine(const char* line, std::size_t len, const char* separator, Ro
 namespace {
 
 #ifdef VANDREL_SCAN_SSE2
-// The index of the lowest and of the highest set bit of a word that is not zero.
-inline std::size_t lowestBit(std::uint64_t m) {
-#ifdef _MSC_VER
-    unsigned long bit = 0;
-    if (static_cast<unsigned long>(m) != 0) {
-        _BitScanForward(&bit, static_cast<unsigned long>(m));
-        return bit;
-    }
-    _BitScanForward(&bit, static_cast<unsigned long>(m >> 32));
-    return bit + 32;
-#else
-    return static_cast<std::size_t>(__builtin_ctzll(m));
-#endif
-}
-
-inline std::size_t highestBit(std::uint64_t m) {
-#ifdef _MSC_VER
-    unsigned long bit = 0;
-    if ((m >> 32) != 0) {
-        _BitScanReverse(&bit, static_cast<unsigned long>(m >> 32));
-        return bit + 32;
-    }
-    _BitScanReverse(&bit, static_cast<unsigned long>(m));
-    return bit;
-#else
-    return 63 - static_cast<std::size_t>(__builtin_clzll(m));
-#endif
-}
-
 // One bit per byte of the sixteen at p that equals b.
 inline std::uint64_t byteMask(const char* p, __m128i b) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -216,21 +187,12 @@ std::size_t findByte(const char* text, std::size_t from, std::size_t len, unsign
     std::size_t i = from;
 #ifdef VANDREL_SCAN_SSE2
     const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
-    const auto firstSet = [](unsigned mask) {
-#ifdef _MSC_VER
-        unsigned long bit = 0;
-        _BitScanForward(&bit, mask);
-        return static_cast<std::size_t>(bit);
-#else
-        return static_cast<std::size_t>(__builtin_ctz(mask));
-#endif
-    };
     for (; i + 16 <= len; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
         const unsigned mask =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
         if (mask != 0) {
-            return i + firstSet(mask);
+            return i + lowestSetBit(mask);
         }
     }
     if (i < len && len >= 16) {
@@ -240,7 +202,7 @@ std::size_t findByte(const char* text, std::size_t from, std::size_t len, unsign
         const unsigned mask =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))) &
             (~0u << (i - last));
-        return mask != 0 ? last + firstSet(mask) : len;
+        return mask != 0 ? last + lowestSetBit(mask) : len;
     }
 #endif
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
@@ -319,7 +281,7 @@ VANDREL_HOT_INLINE long findNoteInWindow(const char* text, std::size_t len, std:
     std::uint64_t leads = leadBits & (~std::uint64_t{0} << (kNoteStart - base));
     while (leads != 0) {
         const std::uint64_t lead = leads & (0 - leads);
-        const std::size_t i = base + lowestBit(lead);
+        const std::size_t i = base + lowestSetBit(lead);
         if (i + 1 >= len) {
             break;
         }
@@ -332,7 +294,7 @@ VANDREL_HOT_INLINE long findNoteInWindow(const char* text, std::size_t len, std:
             break;
         }
         const std::uint64_t space = spacesAfter & (0 - spacesAfter);
-        const std::size_t j = base + lowestBit(space);
+        const std::size_t j = base + lowestSetBit(space);
         if (j + 1 >= len) {
             break;  // the space is the last byte
         }
@@ -401,8 +363,7 @@ VANDREL_HOT_INLINE std::size_t titleLength(const char* title, std::size_t len) {
         if (others == 0) {
             return 0;
         }
-        len = highestBit(others) + 1;
-        return wholeCharsLength(title, len, kTitleWidth);
+        len = highestSetBit(others) + 1;
 #else
         static const char kEightSpaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
         std::size_t k = kTitleWidth;

@@ -34,19 +34,7 @@ inline std::uint64_t controlFlags(const unsigned char* p) {
 #if defined(_MSC_VER) || (defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
 // In a little-endian word the first byte in memory is the lowest, so the first flag is exact.
 inline std::size_t firstFlagged(std::uint64_t flags) {
-#if defined(_MSC_VER)
-    unsigned long bit = 0;
-    const unsigned long low = static_cast<unsigned long>(flags);
-    if (low != 0) {
-        _BitScanForward(&bit, low);
-    } else {
-        _BitScanForward(&bit, static_cast<unsigned long>(flags >> 32));
-        bit += 32;
-    }
-    return bit / 8;
-#else
-    return static_cast<std::size_t>(__builtin_ctzll(flags)) / 8;
-#endif
+    return lowestSetBit(flags) / 8;
 }
 #else
 // Elsewhere the flagged bytes are looked at one by one from the first.

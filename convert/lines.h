@@ -4,6 +4,8 @@
 // byte source or sink, so files, memory and test doubles are read and written by the same code.
 #pragma once
 
+#include "convert/bits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,9 +13,6 @@
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define VANDREL_SCAN_SSE2 1
-#endif
-#ifdef _MSC_VER
-#include <intrin.h>
 #endif
 
 constexpr std::size_t kLineLimit = 2000;           // buffer per line read, NUL included
@@ -81,17 +80,6 @@ LineScan scanLineByWords(const unsigned char* p, std::size_t n);
 // The same scan, sixteen bytes at a time with SSE2.
 LineScan scanLineBySse2(const unsigned char* p, std::size_t n);
 #endif
-
-// The index of the lowest set bit of a mask that is not zero.
-inline unsigned lowestSetBit(unsigned mask) {
-#ifdef _MSC_VER
-    unsigned long bit = 0;
-    _BitScanForward(&bit, mask);
-    return static_cast<unsigned>(bit);
-#else
-    return static_cast<unsigned>(__builtin_ctz(mask));
-#endif
-}
 
 // The fastest of the scans this machine has.
 inline LineScan scanLine(const unsigned char* p, std::size_t n) {

@@ -25,22 +25,6 @@ bool makeFolder(const std::string& path) {
 #endif
 }
 
-void removeFolder(const std::string& path) {
-#ifdef _WIN32
-    RemoveDirectoryW(widePath(path).c_str());
-#else
-    rmdir(path.c_str());
-#endif
-}
-
-void removeFile(const std::string& path) {
-#ifdef _WIN32
-    DeleteFileW(widePath(path).c_str());
-#else
-    unlink(path.c_str());
-#endif
-}
-
 // The bytes of path, read through the wide functions on Windows; *ok tells whether it opened.
 std::string bytesOf(const std::string& path, bool* ok = nullptr) {
 #ifdef _WIN32
@@ -167,13 +151,7 @@ std::string linkedPair(const std::string& root,
         return std::string();
     }
 #ifdef _WIN32
-    HANDLE h =
-        CreateFileW(widePath(input).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    DWORD put = 0;
-    const bool wrote =
-        h != INVALID_HANDLE_VALUE &&
-        WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &put, nullptr) != 0;
-    CloseHandle(h);
+    const bool wrote = writeBytesW(widePath(input), content);
     // A system that cannot make the link may still say it did.
     const bool linked = wrote && makeLink(kind, input, joinPath(folder, "a_csv.csv")) &&
                         GetFileAttributesW(widePath(joinPath(folder, "a_csv.csv")).c_str()) !=
@@ -210,9 +188,7 @@ TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
             EXPECT_EQ(bytesOf(input), content)
                 << kindName << ", folder of " << folder.size() << " bytes";
             if (folder.compare(0, dir.size(), dir) == 0) {
-                removeFile(output);
-                removeFile(input);
-                removeFolder(folder);
+                removeTree(folder);
             }
         }
     }
