@@ -19,7 +19,9 @@ struct FileId {
     std::uint64_t volume;
     std::uint64_t file;
 };
-bool sameFileId(const FileId& a, const FileId& b);
+inline bool sameFileId(const FileId& a, const FileId& b) {
+    return a.volume == b.volume && a.file == b.file;
+}
 
 // An open file: a Win32 HANDLE or a POSIX descriptor.
 struct FsFile {
@@ -39,7 +41,6 @@ enum class FsKind : int {
 struct FsFileInfo {
     FileId id;
     FsKind kind;
-    bool volumeKnown;
 };
 
 // Opens an existing file for reading. False when it cannot be opened; a folder may open on

@@ -23,10 +23,6 @@ bool fsIsFolder(const char* path) {
     return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool sameFileId(const FileId& a, const FileId& b) {
-    return a.volume == b.volume && a.file == b.file;
-}
-
 bool fsOpenForReading(const char* path, FsFile* file) {
     int f;
     do {
@@ -59,12 +55,12 @@ bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
     info->kind = S_ISREG(st.st_mode)   ? FsKind::File
                  : S_ISDIR(st.st_mode) ? FsKind::Folder
                                        : FsKind::Device;
-    info->volumeKnown = true;
     return true;
 }
 
-bool fsQueryVolume(FsFile, FsFileInfo* info) {
-    return info->volumeKnown;
+// fstat told the device with the inode: nothing is left to ask.
+bool fsQueryVolume(FsFile, FsFileInfo*) {
+    return true;
 }
 
 bool fsEmptyOpenFile(FsFile file) {

@@ -30,10 +30,6 @@ bool fsIsFolder(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool sameFileId(const FileId& a, const FileId& b) {
-    return a.volume == b.volume && a.file == b.file;
-}
-
 // Both opens share reading and writing, as the C runtime's fopen does: an output that turns out
 // to be the input itself must still open, so that its identity can be read and it refused.
 bool fsOpenForReading(const char* path, FsFile* file) {
@@ -55,7 +51,6 @@ bool fsOpenForWriting(const char* path, FsFile* file, bool* created) {
 }
 
 bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
-    info->volumeKnown = false;
     // A device (a console, a pipe, a character device) has no identity to compare.
     if (GetFileType(win32Handle(file)) != FILE_TYPE_DISK) {
         info->id = FileId{0, 0};
@@ -84,7 +79,6 @@ bool fsQueryVolume(FsFile file, FsFileInfo* info) {
         return false;
     }
     info->id.volume = serial;
-    info->volumeKnown = true;
     return true;
 }
 
