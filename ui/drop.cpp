@@ -4,6 +4,8 @@
 #include "convert/convert.h"
 #include "outdir/outdir.h"
 #include "res/resource.h"
+#include "ui/droplist.h"
+#include "ui/status.h"
 #include "ui/ui.h"
 
 #include <cstring>
@@ -27,8 +29,6 @@ struct Batches {
 
 Batches batches = {};
 
-enum class DroppedPath { Ok, TooLong, NotShiftJis };
-
 const char* separatorChosen(HWND dialog) {
     // The state also carries the focus, pushed and hot flags (a button just clicked keeps the
     // focus, a pointer resting on a themed one makes it hot): only the check bit is the choice.
@@ -36,40 +36,12 @@ const char* separatorChosen(HWND dialog) {
     return (state & BST_CHECKED) != 0 ? "\t" : ",";
 }
 
-// Reads dropped file index into path, as the bytes the drop gives for code page 932, and into
-// wide. TooLong when either form does not fit whole; NotShiftJis when a character of the wide
-// path has no exact code page 932 form (the narrow form is then another file's name, or none).
-DroppedPath readDroppedPath(HDROP drop,
-                            UINT index,
-                            char (&path)[kDroppedPathSize],
-                            wchar_t (&wide)[kDroppedPathSize]) {
-    if (DragQueryFileW(drop, index, nullptr, 0) >= kDroppedPathSize) {
-        return DroppedPath::TooLong;
-    }
-    DragQueryFileW(drop, index, wide, kDroppedPathSize);
-    char exact[kDroppedPathSize];
-    BOOL defaultUsed = FALSE;
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, exact, sizeof exact, nullptr,
-                            &defaultUsed) == 0) {
-        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? DroppedPath::TooLong
-                                                           : DroppedPath::NotShiftJis;
-    }
-    if (defaultUsed) {
-        return DroppedPath::NotShiftJis;
-    }
-    if (DragQueryFileA(drop, index, nullptr, 0) >= kDroppedPathSize) {
-        return DroppedPath::TooLong;
-    }
-    DragQueryFileA(drop, index, path, kDroppedPathSize);
-    path[kDroppedPathMax] = '\0';
-    return std::strcmp(path, exact) == 0 ? DroppedPath::Ok : DroppedPath::NotShiftJis;
-}
-
-// The failure message for a path too long to convert names as much of it as fits, marked as
-// cut. The wide form is used: the narrow one of a long path may not come back at all.
-void showTooLong(HWND dialog, HDROP drop, UINT index) {
-    wchar_t shown[kDroppedPathSize] = {};
-    DragQueryFileW(drop, index, shown, kDroppedPathSize);
+// The failure message for a path too long to convert names as much of it as fits (shown, the
+// wide form as the drop's list gives it), marked as cut. The wide form is used: the narrow one
+// of a long path may not come back at all.
+void showTooLong(HWND dialog, const wchar_t (&wide)[kDroppedPathSize]) {
+    wchar_t shown[kDroppedPathSize];
+    std::memcpy(shown, wide, sizeof shown);
     std::size_t kept = kDroppedPathMax - 1;
     // A high surrogate keeps its low one, or goes too.
     if (shown[kept - 1] >= 0xD800 && shown[kept - 1] <= 0xDBFF) {
@@ -99,8 +71,12 @@ int runBatch(HWND dialog, HDROP drop) {
         return 1;
     }
 
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    // A block that holds no whole list of names gives no names, as an empty drop.
+    DropList names;
+    openDropList(drop, &names);
+    const UINT count = names.count;
     if (count > kBatchFileMax) {
+        closeDropList(&names);
         showNumberMessage(dialog, IDS_TOO_MANY_FILES, kBatchFileMax);
         DragFinish(drop);
         return 1;
@@ -110,9 +86,9 @@ int runBatch(HWND dialog, HDROP drop) {
     for (UINT i = 0; i < count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedPathSize] = {};
-        const DroppedPath read = readDroppedPath(drop, i, path, wide);
+        const DroppedPath read = readDropName(&names, path, wide);
         if (read == DroppedPath::TooLong) {
-            showTooLong(dialog, drop, i);
+            showTooLong(dialog, wide);
             continue;
         }
         if (read == DroppedPath::NotShiftJis) {
@@ -122,7 +98,7 @@ int runBatch(HWND dialog, HDROP drop) {
         char output[kOutputPathSize];
         outputPathFor(folder, path, output);
         // Shown before converting, so during a long file the user sees which one is written.
-        SendDlgItemMessageA(dialog, IDC_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(output));
+        setStatusLine(dialog, output);
         const ConvertResult result = convertFile(path, output, separator, &written);
         if (result == ConvertResult::AlreadyWritten) {
             showFileMessage(dialog, IDS_ALREADY_WRITTEN, path, output);
@@ -130,6 +106,8 @@ int runBatch(HWND dialog, HDROP drop) {
             showConvertFailed(dialog, path);
         }
     }
+    closeDropList(&names);
+    paintStatusLine(dialog);
     DragFinish(drop);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "outdir/outdir.h"
 #include "text/sjis.h"
+#include "ui/status.h"
 #include "ui/ui.h"
 
 char messageText[kMessageTextSize];
@@ -42,12 +43,15 @@ void discardQueuedKeys() {
     }
 }
 
+// The status line is painted first: while the box is open, it names the file the box is about.
 void showText(HWND dialog, const char* text) {
+    paintStatusLine(dialog);
     discardQueuedKeys();
     MessageBoxA(dialog, text, nullptr, MB_OK);
 }
 
 void showWideText(HWND dialog, const wchar_t* text) {
+    paintStatusLine(dialog);
     discardQueuedKeys();
     MessageBoxW(dialog, text, nullptr, MB_OK);
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include <vector>
 
 namespace {
 
@@ -419,6 +420,89 @@ TEST(Dialog, AStringThatCannotBeLoadedShowsAnEmptyBox) {
     EXPECT_EQ(s.boxes[0].text, "");
     EXPECT_TRUE(s.boxes[0].ownedByDialog);
     EXPECT_TRUE(s.boxes[0].okButtonOnly);
+}
+
+// The status line's pixels, as the screen shows them or as the control paints its present text.
+std::vector<DWORD> statusPixels(HWND dialog, bool painted) {
+    HWND line = GetDlgItem(dialog, IDC_STATUS);
+    RECT r;
+    GetClientRect(line, &r);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = r.right;
+    info.bmiHeader.biHeight = -r.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(line);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    if (painted) {
+        SendMessageA(line, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory),
+                     PRF_CLIENT | PRF_ERASEBKGND);
+    } else {
+        BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+    }
+    GdiFlush();
+    const auto* first = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> pixels(first, first + r.right * r.bottom);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(line, screen);
+    return pixels;
+}
+
+// Painting the line is held back while a batch runs; what the screen shows when a box opens
+// and when the batch has ended is still the output the line holds.
+TEST(Dialog, StatusLineIsPaintedForEachBoxAndWhenTheBatchEnds) {
+    const ScratchFolder scratch;
+    // After the box, many files in quick succession: the last one's output falls within the
+    // time the painting is held back.
+    std::vector<std::string> files = {scratch.at("first.txt"), scratch.at("empty.txt")};
+    for (int i = 0; i < 50; ++i) {
+        files.push_back(scratch.at("later" + std::to_string(i) + ".txt"));
+    }
+    for (const std::string& file : files) {
+        ASSERT_TRUE(writeBytes(file, file == files[1] ? "" : "[A/B]\r\n1 T\r\n"));
+    }
+    const std::string out = scratch.at("out");
+    std::vector<DWORD> blank, duringBox, duringBoxPainted, after, afterPainted;
+    std::string textDuringBox;
+    bool visibleDuringBox = false, visibleAfter = false;
+    Session s;
+    s.steps = {
+        [&](HWND dialog) {
+            blank = statusPixels(dialog, false);
+            SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_SETTEXT, 0,
+                                reinterpret_cast<LPARAM>(out.c_str()));
+            dropFiles(dialog, files);
+        },
+        [&](HWND dialog) {
+            visibleAfter = IsWindowVisible(GetDlgItem(dialog, IDC_STATUS)) != FALSE;
+            after = statusPixels(dialog, false);
+            afterPainted = statusPixels(dialog, true);
+            pressKey(VK_ESCAPE);
+        },
+    };
+    s.duringBoxes = {[&](HWND dialog) {
+        visibleDuringBox = IsWindowVisible(GetDlgItem(dialog, IDC_STATUS)) != FALSE;
+        textDuringBox = controlText(dialog, IDC_STATUS);
+        duringBox = statusPixels(dialog, false);
+        duringBoxPainted = statusPixels(dialog, true);
+    }};
+    runVandrel(&s);
+    expectCleanEnd(s);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(textDuringBox, joinPath(out, "empty_csv.csv"));
+    EXPECT_TRUE(visibleDuringBox);
+    EXPECT_TRUE(duringBox == duringBoxPainted) << "the box opened over an unpainted line";
+    EXPECT_TRUE(visibleAfter);
+    EXPECT_TRUE(after == afterPainted) << "the line does not show its last output";
+    EXPECT_FALSE(after == blank) << "the line shows nothing";
+    EXPECT_FALSE(after == duringBox) << "the line still shows the output before the last";
 }
 
 }  // namespace
