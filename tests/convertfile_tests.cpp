@@ -280,8 +280,9 @@ TEST_F(ConvertFile, AFailedConversionLeavesTheOldTableAndNoTemporaryFile) {
 #ifdef _WIN32
     // A small file system, mounted by the build where the machine allows it.
     const char* small = std::getenv("VANDREL_SMALL_VOLUME");
-    if (small == nullptr) {
-        GTEST_SKIP() << "no small file system was mounted for this run (VANDREL_SMALL_VOLUME)";
+    if (small == nullptr || !fileExists(joinPath(small, "mounted"))) {
+        GTEST_SKIP() << "no small file system could be mounted for this run (it needs root): "
+                        "the full-disk case is not tested";
     }
     const std::string folder = small;
 #else
