@@ -42,7 +42,7 @@ struct BatchFiles {
 struct Batches {
     bool running;
     bool busyMessageOpen;        // the "still converting" box, nested in a box of the running batch
-    unsigned refusedDuringBusy;  // drops released without a word while that box was open
+    unsigned refusedDuringBusy;  // drops released while that box was open, not yet told
     std::size_t waitingCount;
     HDROP waiting[kWaitingDropMax];
     BatchFiles files;
