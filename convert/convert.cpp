@@ -500,11 +500,27 @@ bool writeOpenFile(void* handle, const unsigned char* src, std::size_t len) {
     return fsWrite(*static_cast<FsFile*>(handle), src, len);
 }
 
-// Whether outputPath may take a new table for the open input: Ok when nothing is there, or
-// when what is there is a file that is not the input and that guard lets go.
-ConvertResult checkOutputName(const char* outputPath, FsFile in, TableGuard* guard) {
-    FsFileInfo existing;
-    switch (fsProbe(outputPath, &existing)) {
+// Whether the open file existing is the open input itself: 1 for one file, 0 for two, -1 when
+// it cannot be told. Identities are asked only when the stamps are alike.
+int isTheInput(FsFile in, FsFileInfo input, FsFile existing, FsFileInfo* there) {
+    if (input.kind != FsKind::File || !stampsMayMatch(input.stamp, there->stamp)) {
+        return 0;
+    }
+    if (!fsQueryId(in, &input) || !fsQueryId(existing, there)) {
+        return -1;
+    }
+    return sameFileId(input.id, there->id) ? 1 : 0;
+}
+
+// Whether outputPath may take a new table for the open input (of kind and stamp input): Ok when
+// nothing is there, or when what is there is a file that is not the input and that guard lets
+// go.
+ConvertResult checkOutputName(const char* outputPath,
+                              FsFile in,
+                              const FsFileInfo& input,
+                              TableGuard* guard) {
+    FsFile existing;
+    switch (fsOpenToAsk(outputPath, &existing)) {
         case FsProbe::Missing:
             return ConvertResult::Ok;
         case FsProbe::Failed:
@@ -512,27 +528,41 @@ ConvertResult checkOutputName(const char* outputPath, FsFile in, TableGuard* gua
         case FsProbe::Found:
             break;
     }
-    if (existing.kind != FsKind::File) {
-        return ConvertResult::OutputOpenFailed;  // a folder or a device is no table
+    FsFileInfo there;
+    ConvertResult result = ConvertResult::Ok;
+    if (!fsQueryStamp(existing, &there) || there.kind != FsKind::File) {
+        result = ConvertResult::OutputOpenFailed;  // a folder or a device is no table
+    } else if (isTheInput(in, input, existing, &there) != 0) {
+        result = ConvertResult::OutputOpenFailed;  // the input itself, or it cannot be told
+    } else if (guard != nullptr) {
+        result = guard->checkExisting(guard->context, existing, &there);
     }
-    FsFileInfo input;
-    if (!fsQueryOpenFile(in, &input) ||
-        (input.kind == FsKind::File && sameFileId(input.id, existing.id))) {
-        return ConvertResult::OutputOpenFailed;
-    }
-    return guard != nullptr ? guard->checkExisting(guard->context, existing.id) : ConvertResult::Ok;
+    fsClose(existing);
+    return result;
 }
 
-// Writes the table into temp, closes it and moves it over outputPath when it is to stay; the
-// temporary file is gone either way.
-ConvertResult writeTable(const char* outputPath, FsFile in, FsTemp* temp, const char* separator) {
+// Writes the table into temp, closes it and moves it over outputPath when it is to stay, its
+// stamp into *placed when asked; the temporary file is gone either way.
+ConvertResult writeTable(const char* outputPath,
+                         FsFile in,
+                         FsTemp* temp,
+                         const char* separator,
+                         FsStamp* placed) {
     ConvertResult result = convertStreams(ByteSource{readOpenFile, &in},
                                           ByteSink{writeOpenFile, &temp->file}, separator);
+    FsFileInfo table;
+    if (placed != nullptr && result != ConvertResult::ReadFailed &&
+        !fsQueryStamp(temp->file, &table)) {
+        result = ConvertResult::WriteFailed;  // a table that could not be recorded
+    }
     if (!fsClose(temp->file) && result != ConvertResult::ReadFailed) {
         result = ConvertResult::WriteFailed;
     }
     const bool keep = result == ConvertResult::Ok || result == ConvertResult::EmptyInput;
     if (keep && fsReplaceWithTemp(outputPath, *temp)) {
+        if (placed != nullptr) {
+            *placed = table.stamp;
+        }
         return result;
     }
     fsRemoveTemp(outputPath, *temp);
@@ -549,34 +579,20 @@ ConvertResult convertFile(const char* inputPath,
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
     }
-    FsKind kind;
-    if (!fsQueryKind(in, &kind) || kind == FsKind::Folder) {
+    FsFileInfo input;
+    if (!fsQueryStamp(in, &input) || input.kind == FsKind::Folder) {
         fsClose(in);
         return ConvertResult::InputOpenFailed;
     }
-    ConvertResult result = checkOutputName(outputPath, in, guard);
+    ConvertResult result = checkOutputName(outputPath, in, input, guard);
     FsTemp temp;
     if (result == ConvertResult::Ok && !fsCreateTempBeside(outputPath, &temp)) {
         result = ConvertResult::OutputOpenFailed;
     }
-    if (result != ConvertResult::Ok) {
-        fsClose(in);
-        return result;
+    if (result == ConvertResult::Ok) {
+        result = writeTable(outputPath, in, &temp, separator,
+                            guard != nullptr ? guard->placed : nullptr);
     }
-    // The table's identity is taken before it is written: a table that could not be recorded
-    // is not written at all.
-    FsFileInfo table;
-    if (guard != nullptr && guard->placed != nullptr && !fsQueryOpenFile(temp.file, &table)) {
-        fsClose(temp.file);
-        fsRemoveTemp(outputPath, temp);
-        fsClose(in);
-        return ConvertResult::OutputOpenFailed;
-    }
-    result = writeTable(outputPath, in, &temp, separator);
     fsClose(in);
-    if (guard != nullptr && guard->placed != nullptr &&
-        (result == ConvertResult::Ok || result == ConvertResult::EmptyInput)) {
-        *guard->placed = table.id;
-    }
     return result;
 }

@@ -33,14 +33,15 @@ enum class ConvertResult : int {
 };
 
 // What a batch of conversions adds to one: convertFile asks checkExisting only when the
-// table's name leads to an existing file that is not the input itself, with that file's
-// identity, and returns its answer unless it is Ok (both files then untouched). placed is read
-// after that answer: when not null, it receives the identity of the table convertFile puts in
-// place (results Ok and EmptyInput).
+// table's name leads to an existing file that is not the input itself, with that file open for
+// questions and info holding its kind and stamp (fsQueryId gives its identity where the stamps
+// leave it open), and returns its answer unless it is Ok (both files then untouched). When
+// placed is not null it receives the stamp of the table convertFile puts in place (results Ok
+// and EmptyInput).
 struct TableGuard {
-    ConvertResult (*checkExisting)(void* context, const FileId& existing);
+    ConvertResult (*checkExisting)(void* context, FsFile existing, FsFileInfo* info);
     void* context;
-    FileId* placed;
+    FsStamp* placed;
 };
 
 // What every row of one track list shares, made from its header line and the separator: the
@@ -88,8 +89,8 @@ ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separ
 // and an old table there keeps its bytes. The new table is written beside outputPath, so the
 // move is one rename: a link at outputPath is replaced, never written through. Never touches
 // the input: a name that leads to the input itself gives OutputOpenFailed. Identities are read
-// only when outputPath leads to an existing file (a name with nothing there is no input and no
-// earlier table).
+// only when outputPath leads to an existing file whose stamp is alike the input's (a name with
+// nothing there is no input and no earlier table, and unlike stamps are two files).
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,

@@ -34,31 +34,49 @@ enum class FsKind : int {
     Device = 2,  // neither a file on disk nor a folder: a console, a pipe, a device
 };
 
+// Facts that every name of one file shows alike, cheap to ask (no identity): the size and the
+// last write time (in 100 ns units).
+struct FsStamp {
+    std::uint64_t size;
+    std::int64_t written;
+};
+
+// False only when the stamps show two different files. Write times count as alike within two
+// seconds, the steps in which FAT keeps them; stamps alike need identities to tell.
+inline bool stampsMayMatch(const FsStamp& a, const FsStamp& b) {
+    const std::int64_t apart =
+        a.written > b.written ? a.written - b.written : b.written - a.written;
+    return a.size == b.size && apart <= 20000000;
+}
+
 struct FsFileInfo {
     FileId id;
     FsKind kind;
+    FsStamp stamp;
 };
 
 // Opens an existing file for reading. False when it cannot be opened; a folder may open on
 // some systems (never on Windows).
 bool fsOpenForReading(const char* path, FsFile* file);
 
-// The kind of an open file, without its identity (a cheap question everywhere).
-bool fsQueryKind(FsFile file, FsKind* kind);
+// The kind and, for a file, the stamp of an open file, without its identity (a cheap question
+// everywhere). info->id is left as it is.
+bool fsQueryStamp(FsFile file, FsFileInfo* info);
 
-// The kind and identity of an open file. Under Wine this costs about as much as writing a
-// small table: ask only where the answer decides something.
-bool fsQueryOpenFile(FsFile file, FsFileInfo* info);
+// The identity of an open file (info->id). Under Wine this costs about as much as writing a
+// small table: ask only where the stamps leave the answer open.
+bool fsQueryId(FsFile file, FsFileInfo* info);
 
 enum class FsProbe : int {
     Missing = 0,  // nothing by that name (a link to nothing counts as nothing)
-    Found = 1,    // info holds what the name leads to, links followed
+    Found = 1,    // the file is open for questions, links followed
     Failed = 2,   // something may be there, but the system cannot tell what
 };
 
-// What path names, links followed, without opening it for reading or writing (so neither
-// another program's lock nor a device can stop or block the question).
-FsProbe fsProbe(const char* path, FsFileInfo* info);
+// Opens what path names, links followed, for questions alone (fsQueryStamp, fsQueryId): not
+// for reading or writing, so neither another program's lock nor a device can stop or block
+// it. Close it with fsClose.
+FsProbe fsOpenToAsk(const char* path, FsFile* file);
 
 // Reads up to cap bytes into dst and gives the count; 0 at the end of the file. A failure sets
 // *failed and gives 0.

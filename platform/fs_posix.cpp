@@ -15,11 +15,12 @@ int fd(FsFile file) {
 }
 
 void describe(const struct stat& st, FsFileInfo* info) {
-    info->id.volume = static_cast<std::uint64_t>(st.st_dev);
-    info->id.file = static_cast<std::uint64_t>(st.st_ino);
     info->kind = S_ISREG(st.st_mode)   ? FsKind::File
                  : S_ISDIR(st.st_mode) ? FsKind::Folder
                                        : FsKind::Device;
+    info->stamp.size = static_cast<std::uint64_t>(st.st_size);
+    info->stamp.written = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 10000000 +
+                          static_cast<std::int64_t>(st.st_mtim.tv_nsec) / 100;
 }
 
 // The path of name in the folder that holds path ("/" never is a trail byte of code page 932,
@@ -55,17 +56,8 @@ bool fsOpenForReading(const char* path, FsFile* file) {
     return f >= 0;
 }
 
-bool fsQueryKind(FsFile file, FsKind* kind) {
-    FsFileInfo info;
-    if (!fsQueryOpenFile(file, &info)) {
-        return false;
-    }
-    *kind = info.kind;
-    return true;
-}
-
-// fstat tells the device with the inode: one cheap question answers both.
-bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
+// fstat tells the identity with the rest: every question is the same cheap one.
+bool fsQueryStamp(FsFile file, FsFileInfo* info) {
     struct stat st;
     if (::fstat(fd(file), &st) != 0) {
         return false;
@@ -74,10 +66,25 @@ bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
     return true;
 }
 
-FsProbe fsProbe(const char* path, FsFileInfo* info) {
+bool fsQueryId(FsFile file, FsFileInfo* info) {
     struct stat st;
-    if (::stat(path, &st) == 0) {
-        describe(st, info);
+    if (::fstat(fd(file), &st) != 0) {
+        return false;
+    }
+    describe(st, info);
+    info->id.volume = static_cast<std::uint64_t>(st.st_dev);
+    info->id.file = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+}
+
+FsProbe fsOpenToAsk(const char* path, FsFile* file) {
+    // O_NONBLOCK: opening a pipe or a device must not wait for its other end.
+    int f;
+    do {
+        f = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (f < 0 && errno == EINTR);
+    file->handle = f;
+    if (f >= 0) {
         return FsProbe::Found;
     }
     return errno == ENOENT ? FsProbe::Missing : FsProbe::Failed;

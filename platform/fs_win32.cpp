@@ -69,25 +69,22 @@ bool besidePath(const char* path, const char* name, wchar_t (&out)[kWidePathSize
     }
 }
 
-bool describe(HANDLE h, FsFileInfo* info) {
-    // A device (a console, a pipe, a character device) has no identity to compare.
+bool stamp(HANDLE h, FsFileInfo* info) {
+    // A device (a console, a pipe, a character device) has no stamp or identity to compare.
     if (GetFileType(h) != FILE_TYPE_DISK) {
-        info->id = FileId{0, 0};
         info->kind = FsKind::Device;
+        info->stamp = FsStamp{0, 0};
         return true;
     }
-    // Of the documented ways to a file's identity this one is there on every Windows, and
-    // works on a mount without a drive letter under Wine (where GetVolumeInformationByHandleW
-    // fails). Its 64-bit index is unique on NTFS and FAT; where a file system promises less,
-    // two files can only look like one, which refuses a table and never loses one.
-    BY_HANDLE_FILE_INFORMATION about;
-    if (GetFileInformationByHandle(h, &about) == 0) {
+    FILE_BASIC_INFO basic;
+    FILE_STANDARD_INFO standard;
+    if (GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) == 0 ||
+        GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) == 0) {
         return false;
     }
-    info->id.volume = about.dwVolumeSerialNumber;
-    info->id.file = (static_cast<std::uint64_t>(about.nFileIndexHigh) << 32) | about.nFileIndexLow;
-    info->kind =
-        (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FsKind::Folder : FsKind::File;
+    info->kind = standard.Directory ? FsKind::Folder : FsKind::File;
+    info->stamp.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+    info->stamp.written = basic.LastWriteTime.QuadPart;
     return true;
 }
 
@@ -124,18 +121,32 @@ bool fsOpenForReading(const char* path, FsFile* file) {
     return h != INVALID_HANDLE_VALUE;
 }
 
-// The file functions open no folder without FILE_FLAG_BACKUP_SEMANTICS, so an open file on
-// disk is a file.
-bool fsQueryKind(FsFile file, FsKind* kind) {
-    *kind = GetFileType(win32Handle(file)) == FILE_TYPE_DISK ? FsKind::File : FsKind::Device;
+bool fsQueryStamp(FsFile file, FsFileInfo* info) {
+    return stamp(win32Handle(file), info);
+}
+
+bool fsQueryId(FsFile file, FsFileInfo* info) {
+    if (!stamp(win32Handle(file), info)) {
+        return false;
+    }
+    if (info->kind == FsKind::Device) {
+        info->id = FileId{0, 0};
+        return true;
+    }
+    // Of the documented ways to a file's identity this one is there on every Windows, and
+    // works on a mount without a drive letter under Wine (where GetVolumeInformationByHandleW
+    // fails). Its 64-bit index is unique on NTFS and FAT; where a file system promises less,
+    // two files can only look like one, which refuses a table and never loses one.
+    BY_HANDLE_FILE_INFORMATION about;
+    if (GetFileInformationByHandle(win32Handle(file), &about) == 0) {
+        return false;
+    }
+    info->id.volume = about.dwVolumeSerialNumber;
+    info->id.file = (static_cast<std::uint64_t>(about.nFileIndexHigh) << 32) | about.nFileIndexLow;
     return true;
 }
 
-bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
-    return describe(win32Handle(file), info);
-}
-
-FsProbe fsProbe(const char* path, FsFileInfo* info) {
+FsProbe fsOpenToAsk(const char* path, FsFile* file) {
     wchar_t wide[kWidePathSize];
     if (!widePath(path, wide)) {
         return FsProbe::Failed;
@@ -144,14 +155,13 @@ FsProbe fsProbe(const char* path, FsFileInfo* info) {
     HANDLE h = CreateFileW(wide, FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FsProbe::Missing
-                                                                              : FsProbe::Failed;
+    file->handle = reinterpret_cast<std::intptr_t>(h);
+    if (h != INVALID_HANDLE_VALUE) {
+        return FsProbe::Found;
     }
-    const bool told = describe(h, info);
-    CloseHandle(h);
-    return told ? FsProbe::Found : FsProbe::Failed;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FsProbe::Missing
+                                                                          : FsProbe::Failed;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {

@@ -200,37 +200,42 @@ TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
 struct TestGuard {
     ConvertResult answer = ConvertResult::Ok;
     std::vector<FileId> asked;
-    static ConvertResult check(void* context, const FileId& existing) {
+    static ConvertResult check(void* context, FsFile existing, FsFileInfo* info) {
         auto* self = static_cast<TestGuard*>(context);
-        self->asked.push_back(existing);
+        EXPECT_TRUE(fsQueryId(existing, info));
+        self->asked.push_back(info->id);
         return self->answer;
     }
 };
 
-FileId idOf(const std::string& path) {
+FsFileInfo infoOf(const std::string& path) {
     FsFileInfo info{};
-    EXPECT_EQ(fsProbe(path.c_str(), &info), FsProbe::Found) << path;
-    return info.id;
+    FsFile file;
+    EXPECT_EQ(fsOpenToAsk(path.c_str(), &file), FsProbe::Found) << path;
+    EXPECT_TRUE(fsQueryId(file, &info));
+    fsClose(file);
+    return info;
 }
 
 // The guard is asked only about a name that leads to a file; its refusal leaves both files
-// and the folder as they were; the identity of a table put in place is handed back.
+// and the folder as they were; the stamp of a table put in place is handed back.
 TEST_F(ConvertFile, TheGuardDecidesOnlyWhereTheNameLeadsToAFile) {
     ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
     TestGuard test;
-    FileId placed{};
+    FsStamp placed{};
     TableGuard guard{TestGuard::check, &test, &placed};
     ASSERT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::Ok);
     EXPECT_TRUE(test.asked.empty()) << "no identity is needed for a name with nothing there";
-    EXPECT_TRUE(sameFileId(placed, idOf(out)));
-    const FileId first = placed;
+    EXPECT_EQ(placed.size, infoOf(out).stamp.size);
+    EXPECT_TRUE(stampsMayMatch(placed, infoOf(out).stamp));
+    const FileId first = infoOf(out).id;
 
     for (const ConvertResult refusal :
          {ConvertResult::AlreadyWritten, ConvertResult::IsBatchInput}) {
         test.answer = refusal;
         test.asked.clear();
         ASSERT_TRUE(writeBytes(out, "old table"));
-        const FileId old = idOf(out);
+        const FileId old = infoOf(out).id;
         EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), refusal);
         ASSERT_EQ(test.asked.size(), 1u);
         EXPECT_TRUE(sameFileId(test.asked[0], old));
@@ -241,7 +246,7 @@ TEST_F(ConvertFile, TheGuardDecidesOnlyWhereTheNameLeadsToAFile) {
     test.answer = ConvertResult::Ok;
     ASSERT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::Ok);
     EXPECT_EQ(readBytes(out), "x,B,A,,-none-\r\n");
-    EXPECT_FALSE(sameFileId(placed, first)) << "a new file took the name";
+    EXPECT_FALSE(sameFileId(infoOf(out).id, first)) << "a new file took the name";
     // The input itself is refused before the guard is asked.
     test.asked.clear();
     EXPECT_EQ(convertFile(in.c_str(), in.c_str(), ",", &guard), ConvertResult::OutputOpenFailed);

@@ -16,24 +16,31 @@ constexpr std::size_t kWaitingDropMax = 16;
 // The most files one drop may hold: the identities of each one's list and table may have to be
 // kept. Larger drops are refused whole, before anything is converted.
 constexpr UINT kBatchFileMax = 8192;
+static_assert(kBatchFileMax <= kDropNamesKept, "every file of a batch must be readable by index");
+
+// One file of the running batch, as far as it has been asked about: a dropped list or a table
+// the batch put in place, by the index of its dropped file.
+struct KnownFile {
+    UINT index;
+    FsStamp stamp;
+    bool identified;
+    FileId id;
+};
 
 // What the running batch knows of its files, for the refusals no single conversion can see: a
 // table must not replace one of the drop's own files or a table the batch wrote. A name that
-// leads to nothing is neither, so identities are gathered only once a table's name leads to an
-// existing file, and then each only once.
+// leads to nothing is neither, so the lists' stamps are read only once a table's name leads to
+// an existing file; identities only where stamps are alike, each once.
 struct BatchFiles {
-    HDROP drop;
+    DropList names;  // the drop's list, open while the batch runs
     UINT count;
     const char* folder;
-    bool known;  // inputs and tables hold every identity there is, and placed ones are added
+    bool inputsKnown;
     std::size_t inputCount;
-    FileId inputs[kBatchFileMax];
+    KnownFile inputs[kBatchFileMax];
     std::size_t tableCount;
-    FileId tables[kBatchFileMax];
-    // Tables put in place before identities were needed, by the index of their file.
-    std::size_t earlyCount;
-    UINT early[kBatchFileMax];
-    FileId placed;  // convertFile's report of the table it placed, once known is set
+    KnownFile tables[kBatchFileMax];
+    FsStamp placed;  // convertFile's report of the table it placed
     TableGuard guard;
 };
 
@@ -57,9 +64,9 @@ const char* separatorChosen(HWND dialog) {
     return (state & BST_CHECKED) != 0 ? "\t" : ",";
 }
 
-// The failure message for a path too long to convert names as much of it as fits (shown, the
-// wide form as the drop's list gives it), marked as cut. The wide form is used: the narrow one
-// of a long path may not come back at all.
+// The failure message for a path too long to convert names as much of it as fits (wide, as the
+// drop's list gives it), marked as cut. The wide form is used: the narrow one of a long path may
+// not come back at all.
 void showTooLong(HWND dialog, const wchar_t (&wide)[kDroppedPathSize]) {
     wchar_t shown[kDroppedPathSize];
     std::memcpy(shown, wide, sizeof shown);
@@ -73,74 +80,101 @@ void showTooLong(HWND dialog, const wchar_t (&wide)[kDroppedPathSize]) {
     showWideFileMessage(dialog, IDS_CONVERT_FAILED, shown);
 }
 
-bool isAmong(const FileId* ids, std::size_t count, const FileId& id) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (sameFileId(ids[i], id)) {
-            return true;
-        }
+// The path a known file of the batch has: the dropped list itself, or its table.
+bool pathOf(const BatchFiles& files,
+            const KnownFile& known,
+            bool table,
+            char (&path)[kOutputPathSize]) {
+    char dropped[kDroppedPathSize] = {};
+    wchar_t wide[kDroppedPathSize] = {};
+    if (readDropName(files.names, known.index, dropped, wide) != DroppedPath::Ok) {
+        return false;
     }
-    return false;
+    if (table) {
+        outputPathFor(files.folder, dropped, path);
+    } else {
+        std::memcpy(path, dropped, sizeof dropped);
+    }
+    return true;
 }
 
-// Records what the files of the batch are: every list the drop names and can be read by, and
-// every table placed so far. The drop's list is read through once for each: the early tables
-// come in the order of their files.
-void gatherIdentities(BatchFiles* files) {
-    DropList names;
-    openDropList(files->drop, &names);
-    for (UINT i = 0; i < names.count; ++i) {
-        char path[kDroppedPathSize] = {};
-        wchar_t wide[kDroppedPathSize] = {};
+// Asks what is at path: its stamp, and its identity too when identify is set. False when it
+// is no file or cannot be told.
+bool askFile(const char* path, FsFileInfo* info, bool identify) {
+    FsFile file;
+    if (fsOpenToAsk(path, &file) != FsProbe::Found) {
+        return false;
+    }
+    const bool told = identify ? fsQueryId(file, info) : fsQueryStamp(file, info);
+    fsClose(file);
+    return told && info->kind == FsKind::File;
+}
+
+// The stamp of every list the drop names and can be read by.
+void gatherInputs(BatchFiles* files) {
+    for (UINT i = 0; i < files->count; ++i) {
+        KnownFile known = {i, {}, false, {}};
+        char path[kOutputPathSize];
         FsFileInfo info;
-        if (readDropName(&names, path, wide) == DroppedPath::Ok &&
-            fsProbe(path, &info) == FsProbe::Found && info.kind == FsKind::File) {
-            files->inputs[files->inputCount++] = info.id;
+        if (pathOf(*files, known, false, path) && askFile(path, &info, false)) {
+            known.stamp = info.stamp;
+            files->inputs[files->inputCount++] = known;
         }
     }
-    closeDropList(&names);
-    openDropList(files->drop, &names);
-    std::size_t k = 0;
-    for (UINT i = 0; i < names.count && k < files->earlyCount; ++i) {
-        char path[kDroppedPathSize] = {};
-        wchar_t wide[kDroppedPathSize] = {};
-        readDropName(&names, path, wide);
-        if (files->early[k] != i) {
+    files->inputsKnown = true;
+}
+
+// Whether one of the known files is the existing one (info its stamp, its identity asked here
+// once needed): 1 for yes, 0 for no, -1 when it cannot be told.
+int isAmong(const BatchFiles& files,
+            KnownFile* known,
+            std::size_t count,
+            bool tables,
+            FsFile existing,
+            FsFileInfo* info,
+            bool* identified) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!stampsMayMatch(known[k].stamp, info->stamp)) {
             continue;
         }
-        ++k;
-        char table[kOutputPathSize];
-        outputPathFor(files->folder, path, table);
-        FsFileInfo info;
-        if (fsProbe(table, &info) == FsProbe::Found && info.kind == FsKind::File) {
-            files->tables[files->tableCount++] = info.id;
+        if (!*identified && !fsQueryId(existing, info)) {
+            return -1;
+        }
+        *identified = true;
+        if (!known[k].identified) {
+            char path[kOutputPathSize];
+            FsFileInfo about;
+            if (!pathOf(files, known[k], tables, path) || !askFile(path, &about, true)) {
+                return -1;
+            }
+            known[k].id = about.id;
+            known[k].identified = true;
+        }
+        if (sameFileId(known[k].id, info->id)) {
+            return 1;
         }
     }
-    closeDropList(&names);
-    files->known = true;
+    return 0;
 }
 
 // convertFile asks this only for a table name that leads to an existing file.
-ConvertResult checkExistingTable(void* context, const FileId& existing) {
+ConvertResult checkExistingTable(void* context, FsFile existing, FsFileInfo* info) {
     auto* files = static_cast<BatchFiles*>(context);
-    if (!files->known) {
-        gatherIdentities(files);
-        files->guard.placed = &files->placed;
+    if (!files->inputsKnown) {
+        gatherInputs(files);
     }
-    if (isAmong(files->inputs, files->inputCount, existing)) {
-        return ConvertResult::IsBatchInput;
+    bool identified = false;
+    const int input =
+        isAmong(*files, files->inputs, files->inputCount, false, existing, info, &identified);
+    if (input != 0) {
+        return input > 0 ? ConvertResult::IsBatchInput : ConvertResult::OutputOpenFailed;
     }
-    if (isAmong(files->tables, files->tableCount, existing)) {
-        return ConvertResult::AlreadyWritten;
+    const int table =
+        isAmong(*files, files->tables, files->tableCount, true, existing, info, &identified);
+    if (table != 0) {
+        return table > 0 ? ConvertResult::AlreadyWritten : ConvertResult::OutputOpenFailed;
     }
     return ConvertResult::Ok;
-}
-
-void recordPlacedTable(BatchFiles* files, UINT index) {
-    if (files->known) {
-        files->tables[files->tableCount++] = files->placed;
-    } else {
-        files->early[files->earlyCount++] = index;
-    }
 }
 
 enum class FolderText { Ok, TooLong, NotShiftJis };
@@ -199,29 +233,26 @@ int runBatch(HWND dialog, HDROP drop) {
         DragFinish(drop);
         return 1;
     }
+    BatchFiles& files = batches.files;
     // A block that holds no whole list of names gives no names, as an empty drop.
-    DropList names;
-    openDropList(drop, &names);
-    const UINT count = names.count;
+    openDropList(drop, &files.names);
+    const UINT count = files.names.count;
     if (count > kBatchFileMax) {
-        closeDropList(&names);
+        closeDropList(&files.names);
         showNumberMessage(dialog, IDS_TOO_MANY_FILES, kBatchFileMax);
         DragFinish(drop);
         return 1;
     }
-    BatchFiles& files = batches.files;
-    files.drop = drop;
     files.count = count;
     files.folder = folder;
-    files.known = false;
+    files.inputsKnown = false;
     files.inputCount = 0;
     files.tableCount = 0;
-    files.earlyCount = 0;
-    files.guard = TableGuard{checkExistingTable, &files, nullptr};
+    files.guard = TableGuard{checkExistingTable, &files, &files.placed};
     for (UINT i = 0; i < count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedPathSize] = {};
-        const DroppedPath read = readDropName(&names, path, wide);
+        const DroppedPath read = readDropName(files.names, i, path, wide);
         if (read == DroppedPath::TooLong) {
             showTooLong(dialog, wide);
             continue;
@@ -236,7 +267,7 @@ int runBatch(HWND dialog, HDROP drop) {
         setStatusLine(dialog, output);
         const ConvertResult result = convertFile(path, output, separator, &files.guard);
         if (result == ConvertResult::Ok || result == ConvertResult::EmptyInput) {
-            recordPlacedTable(&files, i);
+            files.tables[files.tableCount++] = KnownFile{i, files.placed, false, {}};
         }
         if (result == ConvertResult::AlreadyWritten) {
             showFileMessage(dialog, IDS_ALREADY_WRITTEN, path, output);
@@ -246,7 +277,7 @@ int runBatch(HWND dialog, HDROP drop) {
             showFileMessage(dialog, IDS_CONVERT_FAILED, path);
         }
     }
-    closeDropList(&names);
+    closeDropList(&files.names);
     paintStatusLine(dialog);
     DragFinish(drop);
     return 0;

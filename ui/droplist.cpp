@@ -87,53 +87,60 @@ DroppedPath readNarrowName(const char* name,
 }  // namespace
 
 bool openDropList(HDROP drop, DropList* list) {
-    *list = DropList{drop, nullptr, 0, 0, false, 0};
+    list->drop = drop;
+    list->block = nullptr;
+    list->size = 0;
+    list->wide = false;
+    list->count = 0;
     const void* locked = GlobalLock(drop);
     if (locked == nullptr) {
         return false;
     }
-    DropList opened = {drop, static_cast<const unsigned char*>(locked), GlobalSize(drop), 0, false,
-                       0};
-    bool whole = opened.size >= sizeof(DROPFILES);
+    list->block = static_cast<const unsigned char*>(locked);
+    list->size = GlobalSize(drop);
+    std::size_t at = 0;
+    bool whole = list->size >= sizeof(DROPFILES);
     if (whole) {
         DROPFILES header;
-        std::memcpy(&header, opened.block, sizeof header);
-        opened.wide = header.fWide != FALSE;
-        opened.next = header.pFiles;
-        whole = header.pFiles >= sizeof(DROPFILES) && header.pFiles <= opened.size;
+        std::memcpy(&header, list->block, sizeof header);
+        list->wide = header.fWide != FALSE;
+        at = header.pFiles;
+        whole = header.pFiles >= sizeof(DROPFILES) && header.pFiles <= list->size;
     }
     // The whole list is walked once here, so every later read stays within the block.
-    const std::size_t unitSize = opened.wide ? sizeof(wchar_t) : 1;
-    for (std::size_t at = opened.next; whole;) {
-        const long units = nameLength(opened, at);
+    const std::size_t unitSize = list->wide ? sizeof(wchar_t) : 1;
+    UINT count = 0;
+    while (whole) {
+        const long units = nameLength(*list, at);
         if (units <= 0) {
             whole = units == 0;
             break;
         }
-        ++opened.count;
+        if (count < kDropNamesKept) {
+            list->at[count] = at;
+        }
+        ++count;
         at += (static_cast<std::size_t>(units) + 1) * unitSize;
     }
     if (!whole) {
         GlobalUnlock(drop);
+        list->block = nullptr;
         return false;
     }
-    *list = opened;
+    list->count = count;
     return true;
 }
 
-DroppedPath readDropName(DropList* list,
+DroppedPath readDropName(const DropList& list,
+                         UINT index,
                          char (&path)[kDroppedPathSize],
                          wchar_t (&wide)[kDroppedPathSize]) {
-    const std::size_t units = static_cast<std::size_t>(nameLength(*list, list->next));
-    const unsigned char* name = list->block + list->next;
-    DroppedPath read;
-    if (list->wide) {
-        list->next += (units + 1) * sizeof(wchar_t);
-        read = readWideName(name, units, path, wide);
-    } else {
-        list->next += units + 1;
-        read = readNarrowName(reinterpret_cast<const char*>(name), units, path, wide);
-    }
+    const std::size_t at = list.at[index];
+    const std::size_t units = static_cast<std::size_t>(nameLength(list, at));
+    const unsigned char* name = list.block + at;
+    const DroppedPath read =
+        list.wide ? readWideName(name, units, path, wide)
+                  : readNarrowName(reinterpret_cast<const char*>(name), units, path, wide);
     // A conversion that failed may have left part of a name behind.
     if (read != DroppedPath::Ok) {
         path[0] = '\0';

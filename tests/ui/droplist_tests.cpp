@@ -55,13 +55,21 @@ struct Read {
 // Every name of the drop through openDropList and readDropName.
 std::vector<Read> readAll(HGLOBAL drop) {
     std::vector<Read> all;
-    DropList list;
+    static DropList list;  // too large for a test's stack
     EXPECT_TRUE(openDropList(static_cast<HDROP>(drop), &list));
     for (UINT i = 0; i < list.count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedPathSize] = {};
-        const DroppedPath result = readDropName(&list, path, wide);
+        const DroppedPath result = readDropName(list, i, path, wide);
         all.push_back(Read{result, path, wide});
+    }
+    // Read by index in any order, each name is the same.
+    for (UINT i = list.count; i-- > 0;) {
+        char path[kDroppedPathSize] = {};
+        wchar_t wide[kDroppedPathSize] = {};
+        EXPECT_EQ(readDropName(list, i, path, wide), all[i].result);
+        EXPECT_EQ(wide, all[i].wide);
+        EXPECT_EQ(path, all[i].path);
     }
     closeDropList(&list);
     EXPECT_TRUE(unlocked(drop));
@@ -159,6 +167,16 @@ TEST(DropList, TheMostFilesABatchTakesComeInTheShellsOrder) {
         EXPECT_EQ(showBytes(all[i].path), showBytes(shellNarrow(static_cast<HDROP>(drop), i)));
     }
     GlobalFree(drop);
+
+    // One more is counted, for the refusal that names the limit.
+    names.push_back(L"C:\\lists\\one-more.txt");
+    HGLOBAL larger = makeWideDrop(names);
+    static DropList list;
+    EXPECT_TRUE(openDropList(static_cast<HDROP>(larger), &list));
+    EXPECT_EQ(list.count, 8193u);
+    closeDropList(&list);
+    EXPECT_TRUE(unlocked(larger));
+    GlobalFree(larger);
 }
 
 // A block of the given bytes; whatever GlobalAlloc adds beyond them is filled with fill.
@@ -198,7 +216,7 @@ TEST(DropList, ABlockWithoutAWholeListGivesNoNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HGLOBAL block = blockOf(c.bytes, c.fill);
-        DropList list;
+        static DropList list;
         EXPECT_FALSE(openDropList(static_cast<HDROP>(block), &list));
         EXPECT_EQ(list.count, 0u);
         EXPECT_TRUE(unlocked(block));
