@@ -485,8 +485,10 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
     Files f;
     const std::string list = f.write("list.txt", trackList("L"));
     std::wstring kanji = widePath(f.scratch) + L"\\";
+    // Kanji up to 266 or 267 bytes, whichever the scratch folder's length allows; one ASCII
+    // byte makes 266 into 267.
     while (WideCharToMultiByte(CP_ACP, 0, kanji.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1 <
-           265) {
+           266) {
         kanji += L"\u8868";  // 表, two bytes
     }
     if (WideCharToMultiByte(CP_ACP, 0, kanji.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1 ==
