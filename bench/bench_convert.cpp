@@ -15,6 +15,7 @@
 //   bench_convert --generate MB PATH    writes the track list of about MB MB to PATH
 //   bench_convert --convert-only IN OUT converts IN into OUT once (for a profiler)
 #include "convert/convert.h"
+#include "convert/convert_internal.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
