@@ -27,7 +27,7 @@ static_assert(kRowMax <= kBlockSize, "a row must fit the writer's block whole");
 
 // The length kept of the len bytes at s for a field of at most maxBytes: whole characters.
 std::size_t fieldLength(const char* s, std::size_t len, std::size_t maxBytes) {
-    return wholeCharsLength(s, len < maxBytes ? len : maxBytes, maxBytes);
+    return len < maxBytes ? len : wholeCharsLength(s, maxBytes, maxBytes);
 }
 
 char* put(char* at, const char* s, std::size_t len) {
@@ -72,31 +72,47 @@ void readHeaderLine(const char* text, std::size_t len, const char* separator, Ro
     rows->middleLen = static_cast<std::size_t>(at - rows->middle);
 }
 
-// The number token of len bytes read as atoi reads it: leading white space (0x09 to 0x0D), a
-// sign, then decimal digits up to the first other byte, wrapping round in 32 bits.
-std::int32_t trackNumber(const char* token, std::size_t len) {
+// The number token at the start of the len bytes at line, read as atoi reads it: leading white
+// space (0x09 to 0x0D), a sign, then decimal digits up to the first other byte, wrapping round
+// in 32 bits. *stop is where the reading ended.
+std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
     std::size_t i = 0;
-    while (i < len && token[i] >= 0x09 && token[i] <= 0x0D) {
+    while (i < len && line[i] >= 0x09 && line[i] <= 0x0D) {
         ++i;
     }
-    const bool negative = i < len && token[i] == '-';
-    if (i < len && (token[i] == '+' || token[i] == '-')) {
+    const bool negative = i < len && line[i] == '-';
+    if (i < len && (line[i] == '+' || line[i] == '-')) {
         ++i;
     }
     std::uint32_t value = 0;
-    for (; i < len && token[i] >= '0' && token[i] <= '9'; ++i) {
-        value = value * 10u + static_cast<std::uint32_t>(token[i] - '0');
+    for (; i < len && line[i] >= '0' && line[i] <= '9'; ++i) {
+        value = value * 10u + static_cast<std::uint32_t>(line[i] - '0');
     }
+    *stop = i;
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
+// A field of spaces, to hold padding against.
+struct Spaces {
+    char bytes[kTitleWidth];
+};
+constexpr Spaces spaceField() {
+    Spaces field{};
+    for (char& c : field.bytes) {
+        c = ' ';
+    }
+    return field;
+}
+constexpr Spaces kSpaces = spaceField();
+
 // The length of the title written of the title text's len bytes.
 std::size_t titleLength(const char* title, std::size_t len) {
-    // The padding before the column gap goes; spaces inside a full field stay.
     if (len > kTitleWidth && title[kTitleWidth] == ' ') {
-        len = kTitleWidth;
-        while (len > 0 && title[len - 1] == ' ') {
-            --len;
+        // The padding before the column gap goes: the title ends at the first space from which
+        // the field holds nothing but spaces. Spaces inside it stay.
+        len = find(title, 0, kTitleWidth, ' ');
+        while (std::memcmp(title + len, kSpaces.bytes, kTitleWidth - len) != 0) {
+            len = find(title, len + 1, kTitleWidth, ' ');
         }
     }
     return fieldLength(title, len, kTitleWidth);
@@ -105,9 +121,14 @@ std::size_t titleLength(const char* title, std::size_t len) {
 // Writes the row of one track line's text (len bytes, no NUL among them, no line end) to out,
 // or nothing when it is no track line.
 void writeTrackRow(const char* line, std::size_t len, const RowTemplate& rows, LineWriter* out) {
-    // The number token ends at the first space; the title text is everything after it.
-    const std::size_t space = find(line, 0, len, ' ');
-    if (space + 1 >= len || trackNumber(line, space) <= 0) {
+    // The number token ends at the first space, and the title text is everything after it. No
+    // byte that the number's reading takes is a space, so the search goes on where it stopped.
+    std::size_t space = 0;
+    const std::int32_t number = trackNumber(line, len, &space);
+    while (space < len && line[space] != ' ') {
+        ++space;
+    }
+    if (space + 1 >= len || number <= 0) {
         return;  // no space, nothing after it, or no track number
     }
     const char* title = line + space + 1;
@@ -118,11 +139,13 @@ void writeTrackRow(const char* line, std::size_t len, const RowTemplate& rows, L
     char* at = put(row, title, titleLength(title, titleTextLen));
     at = put(at, rows.middle, rows.middleLen);
     if (noteLen >= 0) {
-        at = put(at, &rows.separator, rows.separatorLen);
+        *at = rows.separator;
+        at += rows.separatorLen;
         at = put(at, title + noteStart, static_cast<std::size_t>(noteLen));
     }
     // No field holds a line end, so the row's own is its only one.
-    at = put(at, "\r\n", 2);
+    *at++ = '\r';
+    *at++ = '\n';
     lineWriterCommit(out, static_cast<std::size_t>(at - row));
 }
 
@@ -132,22 +155,22 @@ long findNote(const char* text, std::size_t len, std::size_t* start) {
     long found = -1;
     std::size_t i = kNoteStart;
     while (i < len) {
-        // Every byte but 0x81 steps one byte on, so the search goes straight to the next 0x81.
-        i = find(text, i, len, kFullWidthColonLead);
-        if (i + 1 >= len) {
-            break;
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b == kFullWidthColonLead && i + 1 < len &&
+            static_cast<unsigned char>(text[i + 1]) == kFullWidthColonTrail) {
+            std::size_t j = i + 2;
+            while (j < len && text[j] != ' ') {
+                ++j;
+            }
+            if (j + 1 >= len) {
+                break;  // no space, or the space is the last byte
+            }
+            *start = j + 1;
+            found = static_cast<long>(fieldLength(text + j + 1, len - j - 1, kNoteMax));
+            i = j + 2;
+        } else {
+            i += b == kFullWidthColonLead ? 2 : 1;  // 0x81 pairs with the byte after it
         }
-        if (static_cast<unsigned char>(text[i + 1]) != kFullWidthColonTrail) {
-            i += 2;  // 0x81 pairs with the byte after it
-            continue;
-        }
-        const std::size_t j = find(text, i + 2, len, ' ');
-        if (j + 1 >= len) {
-            break;  // no space, or the space is the last byte
-        }
-        *start = j + 1;
-        found = static_cast<long>(fieldLength(text + j + 1, len - j - 1, kNoteMax));
-        i = j + 2;
     }
     return found;
 }

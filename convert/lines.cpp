@@ -59,13 +59,6 @@ void fill(LineReader* in) {
     }
 }
 
-void drain(LineWriter* out) {
-    if (out->len > 0 && !out->failed && !out->sink.write(out->sink.handle, out->block, out->len)) {
-        out->failed = true;
-    }
-    out->len = 0;
-}
-
 }  // namespace
 
 LineScan scanLine(const unsigned char* p, std::size_t n) {
@@ -73,15 +66,20 @@ LineScan scanLine(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
         // Words without a byte below 0x20 hold nothing the scan looks for.
-        if (n - i >= 8 && !holdsControlByte(p + i)) {
-            i += 8;
-            continue;
+        while (n - i >= 16 && !holdsControlByte(p + i) && !holdsControlByte(p + i + 8)) {
+            i += 16;
         }
-        if (endsRead(p[i])) {
+        while (n - i >= 8 && !holdsControlByte(p + i)) {
+            i += 8;
+        }
+        while (i < n && p[i] >= 0x20) {
+            ++i;
+        }
+        if (i < n && endsRead(p[i])) {
             scan.stop = i;
             break;
         }
-        if (p[i] == '\0' && scan.nul == n) {
+        if (i < n && p[i] == '\0' && scan.nul == n) {
             scan.nul = i;
         }
         ++i;
@@ -140,18 +138,14 @@ void lineWriterInit(LineWriter* out, ByteSink sink) {
     out->failed = false;
 }
 
-char* lineWriterRoom(LineWriter* out, std::size_t n) {
-    if (kBlockSize - out->len < n) {
-        drain(out);
+void lineWriterDrain(LineWriter* out) {
+    if (out->len > 0 && !out->failed && !out->sink.write(out->sink.handle, out->block, out->len)) {
+        out->failed = true;
     }
-    return reinterpret_cast<char*>(out->block + out->len);
-}
-
-void lineWriterCommit(LineWriter* out, std::size_t n) {
-    out->len += n;
+    out->len = 0;
 }
 
 bool lineWriterFlush(LineWriter* out) {
-    drain(out);
+    lineWriterDrain(out);
     return !out->failed;
 }

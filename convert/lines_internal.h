@@ -15,10 +15,21 @@ struct LineScan {
 // it. Reads no byte at or after p + n.
 LineScan scanLine(const unsigned char* p, std::size_t n);
 
+// Hands the writer's block to the sink and empties it.
+void lineWriterDrain(LineWriter* out);
+
 // Space for n bytes (at most kBlockSize) at the end of the writer's block, which is handed to
 // the sink first when it has less room; lineWriterCommit then takes the bytes written there.
-char* lineWriterRoom(LineWriter* out, std::size_t n);
-void lineWriterCommit(LineWriter* out, std::size_t n);
+inline char* lineWriterRoom(LineWriter* out, std::size_t n) {
+    if (kBlockSize - out->len < n) {
+        lineWriterDrain(out);
+    }
+    return reinterpret_cast<char*>(out->block + out->len);
+}
+
+inline void lineWriterCommit(LineWriter* out, std::size_t n) {
+    out->len += n;
+}
 
 // Memory the memory source reads from; pos starts at 0.
 struct MemoryBytes {
