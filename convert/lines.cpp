@@ -14,10 +14,10 @@ bool endsRead(unsigned char c) {
     return c == '\n' || c == '\r' || c == kCtrlZ;
 }
 
-// True when one of the eight bytes at p is below 0x20. Taking 0x20 from every byte borrows out
-// of the first such byte (counted from the word's low end) and sets its high bit, which the
-// byte itself has clear; without such a byte nothing borrows, and a high bit that the
-// subtraction leaves set is one the byte had. Exact in either byte order.
+// True when one of the eight bytes at p is below 0x20. Taking 0x20 from each byte of the word
+// at once, the lowest byte below 0x20 wraps round and gets the high bit it had clear; nothing
+// borrows into it from the bytes below, and a byte of 0x20 or more ends with its high bit set
+// only when it had it set already. Exact in either byte order.
 bool holdsControlByte(const unsigned char* p) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     std::uint64_t word;
@@ -66,20 +66,20 @@ LineScan scanLine(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
         // Words without a byte below 0x20 hold nothing the scan looks for.
-        while (n - i >= 16 && !holdsControlByte(p + i) && !holdsControlByte(p + i + 8)) {
-            i += 16;
-        }
         while (n - i >= 8 && !holdsControlByte(p + i)) {
             i += 8;
         }
         while (i < n && p[i] >= 0x20) {
             ++i;
         }
-        if (i < n && endsRead(p[i])) {
+        if (i == n) {
+            break;
+        }
+        if (endsRead(p[i])) {
             scan.stop = i;
             break;
         }
-        if (i < n && p[i] == '\0' && scan.nul == n) {
+        if (p[i] == '\0' && scan.nul == n) {
             scan.nul = i;
         }
         ++i;
