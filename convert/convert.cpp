@@ -92,7 +92,7 @@ std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
-// A field of spaces, to hold padding against.
+// A field's width of spaces, which its padding is held against.
 struct Spaces {
     char bytes[kTitleWidth];
 };
@@ -139,7 +139,7 @@ void writeTrackRow(const char* line, std::size_t len, const RowTemplate& rows, L
     char* at = put(row, title, titleLength(title, titleTextLen));
     at = put(at, rows.middle, rows.middleLen);
     if (noteLen >= 0) {
-        *at = rows.separator;
+        *at = rows.separator;  // past an empty separator, the note's first byte overwrites it
         at += rows.separatorLen;
         at = put(at, title + noteStart, static_cast<std::size_t>(noteLen));
     }
