@@ -334,4 +334,28 @@ TEST(Drop, MissingDriveIsNotRefusedButEveryFileFails) {
     EXPECT_EQ(r.status, "Q:\\b_csv.csv");
 }
 
+// The short-folder rule is about the whole folder text: "out" alone names a folder of the
+// current directory, made only by the user, while a longer text makes its short last folder.
+TEST(Drop, AShortFolderTextIsNeverMadeButALongOneMakesItsShortLastFolder) {
+    Files f;
+    const std::string list = f.write("list.txt", trackList("L"));
+    const CurrentDirectoryScope here(f.scratch);
+    ASSERT_TRUE(here.entered);
+
+    const DropRun missing = dropOnce("out", {list});
+    ASSERT_EQ(missing.session.boxes.size(), 1u);
+    expectFailureBox(missing.session.boxes[0], list + texts::kConvertFailed);
+    EXPECT_FALSE(isFolderOnDisk(f.path("out")));
+
+    ASSERT_TRUE(CreateDirectoryA(f.path("out").c_str(), nullptr));
+    const DropRun existing = dropOnce("out", {list});
+    EXPECT_TRUE(existing.session.boxes.empty());
+    EXPECT_EQ(showBytes(readBytes(f.path("out\\list_csv.csv"))), showBytes(tagTable("L", ",")));
+
+    const std::string cd1 = f.path("tags\\CD1");
+    const DropRun full = dropOnce(cd1, {list});
+    EXPECT_TRUE(full.session.boxes.empty());
+    EXPECT_EQ(showBytes(readBytes(joinPath(cd1, "list_csv.csv"))), showBytes(tagTable("L", ",")));
+}
+
 }  // namespace

@@ -361,7 +361,7 @@ TEST(Resources, VersionBlockHasEveryKeyInOrderAndTheFixedPart) {
         {L"FileDescription", L"Vandrel"},
         {L"FileVersion", version.c_str()},
         {L"InternalName", L"Vandrel"},
-        {L"LegalCopyright", L"Copyright (C) Vandrel developers"},
+        {L"LegalCopyright", L"Copyright (C) 2026 Vandrel developers"},
         {L"LegalTrademarks", L""},
         {L"OriginalFilename", L"Vandrel.exe"},
         {L"PrivateBuild", L""},
