@@ -216,69 +216,73 @@ bool writeOpenFile(void* handle, const unsigned char* src, std::size_t len) {
     return fsWrite(*static_cast<FsFile*>(handle), src, len);
 }
 
-bool isRecorded(const WrittenTables& written, const FileId& id) {
-    for (std::size_t i = 0; i < written.count; ++i) {
-        if (sameFileId(written.ids[i], id)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether two open files are one. The file indexes are compared first; only when they agree
-// are the volumes asked for. Gives 1 for one file, 0 for two, -1 when it cannot be told.
-int sameOpenFile(FsFile a, FsFileInfo* aInfo, FsFile b, FsFileInfo* bInfo) {
-    if (aInfo->id.file != bInfo->id.file) {
+// Whether the open file existing is the open input itself: 1 for one file, 0 for two, -1 when
+// it cannot be told. Identities are asked only when the stamps are alike.
+int isTheInput(FsFile in, FsFileInfo input, FsFile existing, FsFileInfo* there) {
+    if (input.kind != FsKind::File || !stampsMayMatch(input.stamp, there->stamp)) {
         return 0;
     }
-    if (!fsQueryVolume(a, aInfo) || !fsQueryVolume(b, bInfo)) {
+    if (!fsQueryId(in, &input) || !fsQueryId(existing, there)) {
         return -1;
     }
-    return sameFileId(aInfo->id, bInfo->id) ? 1 : 0;
+    return sameFileId(input.id, there->id) ? 1 : 0;
 }
 
-// Opens the output for the conversion of the open input: once, and emptied only after its
-// identity shows it is neither the input nor a table this batch has written. A device has no
-// identity and nothing to empty: it is written as it is, and no table is recorded for it.
-// Gives Ok with *out open and ready, or the refusal with the output as it was (and gone again
-// if this call created it).
-ConvertResult openOutput(const char* outputPath,
+// Whether outputPath may take a new table for the open input (of kind and stamp input): Ok when
+// nothing is there, or when what is there is a file that is not the input and that guard lets
+// go.
+ConvertResult checkOutputName(const char* outputPath,
+                              FsFile in,
+                              const FsFileInfo& input,
+                              TableGuard* guard) {
+    FsFile existing;
+    switch (fsOpenToAsk(outputPath, &existing)) {
+        case FsProbe::Missing:
+            return ConvertResult::Ok;
+        case FsProbe::Failed:
+            return ConvertResult::OutputOpenFailed;
+        case FsProbe::Found:
+            break;
+    }
+    FsFileInfo there;
+    ConvertResult result = ConvertResult::Ok;
+    if (!fsQueryStamp(existing, &there) || there.kind != FsKind::File) {
+        result = ConvertResult::OutputOpenFailed;  // a folder or a device is no table
+    } else if (isTheInput(in, input, existing, &there) != 0) {
+        result = ConvertResult::OutputOpenFailed;  // the input itself, or it cannot be told
+    } else if (guard != nullptr) {
+        result = guard->checkExisting(guard->context, existing, &there);
+    }
+    fsClose(existing);
+    return result;
+}
+
+// Writes the table into temp, closes it and moves it over outputPath when it is to stay, its
+// stamp into *placed when asked; the temporary file is gone either way.
+ConvertResult writeTable(const char* outputPath,
                          FsFile in,
-                         FsFileInfo* input,
-                         WrittenTables* written,
-                         FsFile* out) {
-    bool created = false;
-    if (!fsOpenForWriting(outputPath, out, &created)) {
-        return ConvertResult::OutputOpenFailed;
+                         FsTemp* temp,
+                         const char* separator,
+                         FsStamp* placed) {
+    ConvertResult result = convertStreams(ByteSource{readOpenFile, &in},
+                                          ByteSink{writeOpenFile, &temp->file}, separator);
+    FsFileInfo table;
+    if (placed != nullptr && result != ConvertResult::ReadFailed &&
+        !fsQueryStamp(temp->file, &table)) {
+        result = ConvertResult::WriteFailed;  // a table that could not be recorded
     }
-    FsFileInfo info;
-    ConvertResult refusal = ConvertResult::Ok;
-    if (!fsQueryOpenFile(*out, &info) || info.kind == FsKind::Folder) {
-        refusal = ConvertResult::OutputOpenFailed;
-    } else if (info.kind == FsKind::Device) {
-        return ConvertResult::Ok;
-    } else if (input->kind == FsKind::File && sameOpenFile(in, input, *out, &info) != 0) {
-        refusal = ConvertResult::OutputOpenFailed;  // the input itself, or it cannot be told
-    } else if (written != nullptr && !fsQueryVolume(*out, &info)) {
-        refusal = ConvertResult::OutputOpenFailed;
-    } else if (written != nullptr && isRecorded(*written, info.id)) {
-        refusal = ConvertResult::AlreadyWritten;
-    } else if (written != nullptr && written->count >= written->capacity) {
-        refusal = ConvertResult::OutputOpenFailed;  // a table that could not be recorded
-    } else if (!created && !fsEmptyOpenFile(*out)) {
-        refusal = ConvertResult::OutputOpenFailed;  // a file created just now is empty already
+    if (!fsClose(temp->file) && result != ConvertResult::ReadFailed) {
+        result = ConvertResult::WriteFailed;
     }
-    if (refusal == ConvertResult::Ok) {
-        if (written != nullptr) {
-            written->ids[written->count++] = info.id;
+    const bool keep = result == ConvertResult::Ok || result == ConvertResult::EmptyInput;
+    if (keep && fsReplaceWithTemp(outputPath, *temp)) {
+        if (placed != nullptr) {
+            *placed = table.stamp;
         }
-        return ConvertResult::Ok;
+        return result;
     }
-    fsClose(*out);
-    if (created) {
-        fsRemoveFile(outputPath);
-    }
-    return refusal;
+    fsRemoveTemp(outputPath, *temp);
+    return keep ? ConvertResult::WriteFailed : result;
 }
 
 }  // namespace
@@ -286,31 +290,24 @@ ConvertResult openOutput(const char* outputPath,
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          WrittenTables* written) {
+                          TableGuard* guard) {
     FsFile in;
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
     }
-    // One query tells both whether the input is a folder and what its file index is.
     FsFileInfo input;
-    if (!fsQueryOpenFile(in, &input)) {
-        fsClose(in);
-        return ConvertResult::OutputOpenFailed;
-    }
-    if (input.kind == FsKind::Folder) {
+    if (!fsQueryStamp(in, &input) || input.kind == FsKind::Folder) {
         fsClose(in);
         return ConvertResult::InputOpenFailed;
     }
-    FsFile out;
-    ConvertResult result = openOutput(outputPath, in, &input, written, &out);
-    if (result != ConvertResult::Ok) {
-        fsClose(in);
-        return result;
+    ConvertResult result = checkOutputName(outputPath, in, input, guard);
+    FsTemp temp;
+    if (result == ConvertResult::Ok && !fsCreateTempBeside(outputPath, &temp)) {
+        result = ConvertResult::OutputOpenFailed;
     }
-    result =
-        convertStreams(ByteSource{readOpenFile, &in}, ByteSink{writeOpenFile, &out}, separator);
-    if (!fsClose(out) && result != ConvertResult::ReadFailed) {
-        result = ConvertResult::WriteFailed;
+    if (result == ConvertResult::Ok) {
+        result = writeTable(outputPath, in, &temp, separator,
+                            guard != nullptr ? guard->placed : nullptr);
     }
     fsClose(in);
     return result;

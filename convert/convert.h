@@ -9,20 +9,28 @@
 enum class ConvertResult : int {
     Ok = 0,
     InputOpenFailed = 1,   // the track list could not be opened for reading (or is a folder)
-    OutputOpenFailed = 2,  // the tag table could not be opened, or it is the input itself
-    EmptyInput = 3,        // not even a first line; an empty tag table is left behind
-    ReadFailed = 4,        // reading failed part-way; the rows written so far stay
-    WriteFailed = 5,       // writing, flushing or closing the tag table failed
-    AlreadyWritten = 6,    // the output is a table this batch has written already; neither file
+    OutputOpenFailed = 2,  // the tag table could not be made, or its name leads to the input
+                           // itself, a folder, a device or a file whose identity is unknown
+    EmptyInput = 3,        // not even a first line; an empty tag table takes the table's name
+    ReadFailed = 4,        // reading failed part-way; nothing took the table's name
+    WriteFailed = 5,       // writing, closing or moving the new table into place failed;
+                           // nothing took the table's name
+    AlreadyWritten = 6,    // the name leads to a table this batch has written; neither file
+                           // was touched
+    IsBatchInput = 7,      // the name leads to another track list of this batch; neither file
                            // was touched
 };
 
-// The tables one batch has written. The caller owns ids (capacity entries) and keeps
-// count < capacity before each call.
-struct WrittenTables {
-    FileId* ids;
-    std::size_t count;
-    std::size_t capacity;
+// What a batch of conversions adds to one: convertFile asks checkExisting only when the
+// table's name leads to an existing file that is not the input itself, with that file open for
+// questions and info holding its kind and stamp (fsQueryId gives its identity where the stamps
+// leave it open), and returns its answer unless it is Ok (both files then untouched). When
+// placed is not null it receives the stamp of the table convertFile puts in place (results Ok
+// and EmptyInput).
+struct TableGuard {
+    ConvertResult (*checkExisting)(void* context, FsFile existing, FsFileInfo* info);
+    void* context;
+    FsStamp* placed;
 };
 
 // Reads the header line and the track lines from in and writes one row per track to out,
@@ -35,15 +43,14 @@ int convertTrackList(LineReader* in, LineWriter* out, const char* separator);
 // WriteFailed before EmptyInput before Ok. Every buffered byte has been handed to sink on return.
 ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator);
 
-// Converts the track list at inputPath into the tag table at outputPath (created or emptied).
-// Never touches the input: the output is opened once, without emptying it, and emptied only when
-// its identity is known and differs from the input's; outputPath naming the input file, or an
-// identity that cannot be read, gives OutputOpenFailed with both files as they were.
-// When written is given, an output whose identity is among the ones recorded gives
-// AlreadyWritten and is neither emptied nor written, and the identity of every table that was
-// opened for writing (whatever the result after that) is appended; with no room left to record
-// it, the output is refused untouched with OutputOpenFailed.
+// Converts the track list at inputPath into a new tag table and moves it over outputPath only
+// once it is whole (a table of Ok or EmptyInput); on every other result nothing takes that name
+// and an old table there keeps its bytes. The new table is written beside outputPath, so the
+// move is one rename: a link at outputPath is replaced, never written through. Never touches
+// the input: a name that leads to the input itself gives OutputOpenFailed. Identities are read
+// only when outputPath leads to an existing file whose stamp is alike the input's (a name with
+// nothing there is no input and no earlier table, and unlike stamps are two files).
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          WrittenTables* written = nullptr);
+                          TableGuard* guard = nullptr);

@@ -96,3 +96,24 @@ void outputPathFor(const char* folder, const char* inputPath, char (&out)[kOutpu
     baseNameOf(inputPath, base);
     std::snprintf(out, sizeof out, "%s\\%s%s", folder, base, kTableSuffix);
 }
+
+bool hasNameWindowsWouldChange(const char* folder) {
+    const char* name = folder;
+    // A space or a dot is never the trail byte of a two-byte character (those are 0x40 or more),
+    // so the byte before a separator is a whole character.
+    for (const char* p = folder;; p = nextChar(p)) {
+        if (*p != '\0' && !isSeparator(*p)) {
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(p - name);
+        const bool dots =
+            (length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.');
+        if (length > 0 && !dots && (p[-1] == ' ' || p[-1] == '.')) {
+            return true;
+        }
+        if (*p == '\0') {
+            return false;
+        }
+        name = p + 1;
+    }
+}

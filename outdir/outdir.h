@@ -35,3 +35,8 @@ void baseNameOf(const char* path, char (&base)[kBaseNameSize]);
 // folder + "\" + base name of inputPath + kTableSuffix; whole for any folder of at most
 // kFolderTextMax bytes.
 void outputPathFor(const char* folder, const char* inputPath, char (&out)[kOutputPathSize]);
+
+// True when a name in the folder text ends in a space or a dot ("." and ".." themselves
+// aside): Windows drops those when it makes or opens the folder, so the folder would be
+// another one than the text says.
+bool hasNameWindowsWouldChange(const char* folder);

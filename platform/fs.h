@@ -13,8 +13,8 @@ bool fsCreateFolder(const char* path);
 // True when path names an existing folder.
 bool fsIsFolder(const char* path);
 
-// A file's identity, the same for every spelling of its path: volume and file index on Windows,
-// device and inode elsewhere.
+// A file's identity, the same for every spelling of its path and every link to it: volume
+// serial and file index on Windows, device and inode elsewhere.
 struct FileId {
     std::uint64_t volume;
     std::uint64_t file;
@@ -31,36 +31,52 @@ struct FsFile {
 enum class FsKind : int {
     File = 0,
     Folder = 1,
-    Device = 2,  // neither a file on disk nor a folder; it has no identity to compare
+    Device = 2,  // neither a file on disk nor a folder: a console, a pipe, a device
 };
 
-// What one query of an open file tells: its kind and, for a File or a Folder, id.file. The
-// volume is known at once where the same query tells it (POSIX); on Windows it takes a second,
-// much slower question (fsQueryVolume), asked only when two file indexes agree or an identity
-// must be kept.
+// Facts that every name of one file shows alike, cheap to ask (no identity): the size and the
+// last write time (in 100 ns units).
+struct FsStamp {
+    std::uint64_t size;
+    std::int64_t written;
+};
+
+// False only when the stamps show two different files. Write times count as alike within two
+// seconds, the steps in which FAT keeps them; stamps alike need identities to tell.
+inline bool stampsMayMatch(const FsStamp& a, const FsStamp& b) {
+    const std::int64_t apart =
+        a.written > b.written ? a.written - b.written : b.written - a.written;
+    return a.size == b.size && apart <= 20000000;
+}
+
 struct FsFileInfo {
     FileId id;
     FsKind kind;
+    FsStamp stamp;
 };
 
 // Opens an existing file for reading. False when it cannot be opened; a folder may open on
 // some systems (never on Windows).
 bool fsOpenForReading(const char* path, FsFile* file);
 
-// Opens path for writing, creating the file when it is missing and never emptying it.
-// *created tells whether this call created it. False when it cannot be opened (nothing created).
-bool fsOpenForWriting(const char* path, FsFile* file, bool* created);
+// The kind and, for a file, the stamp of an open file, without its identity (a cheap question
+// everywhere). info->id is left as it is.
+bool fsQueryStamp(FsFile file, FsFileInfo* info);
 
-// The kind and file index of an open file, in one query. False when the system cannot tell.
-bool fsQueryOpenFile(FsFile file, FsFileInfo* info);
+// The identity of an open file (info->id). Under Wine this costs about as much as writing a
+// small table: ask only where the stamps leave the answer open.
+bool fsQueryId(FsFile file, FsFileInfo* info);
 
-// Completes info (from fsQueryOpenFile of the same file) with its volume. False when the
-// system cannot tell.
-bool fsQueryVolume(FsFile file, FsFileInfo* info);
+enum class FsProbe : int {
+    Missing = 0,  // nothing by that name (a link to nothing counts as nothing)
+    Found = 1,    // the file is open for questions, links followed
+    Failed = 2,   // something may be there, but the system cannot tell what
+};
 
-// Empties a file (FsKind::File) just opened for writing, before anything was written to it.
-// False on failure.
-bool fsEmptyOpenFile(FsFile file);
+// Opens what path names, links followed, for questions alone (fsQueryStamp, fsQueryId): not
+// for reading or writing, so neither another program's lock nor a device can stop or block
+// it. Close it with fsClose.
+FsProbe fsOpenToAsk(const char* path, FsFile* file);
 
 // Reads up to cap bytes into dst and gives the count; 0 at the end of the file. A failure sets
 // *failed and gives 0.
@@ -72,5 +88,23 @@ bool fsWrite(FsFile file, const unsigned char* src, std::size_t len);
 // Closes the file; false when the system reports a failure on closing.
 bool fsClose(FsFile file);
 
-// Removes a file (never a folder); false when it could not be removed.
-bool fsRemoveFile(const char* path);
+// A new file beside a table, in the folder the table's path names, to be moved over the
+// table once it is whole. Its name, "vandrel-<process>-<n>.tmp", is no table's (tables end in
+// _csv.csv) and tells whose it is; made with exclusive creation, it never takes over a file
+// that is there already.
+constexpr std::size_t kTempNameSize = 48;
+struct FsTemp {
+    FsFile file;
+    char name[kTempNameSize];  // the name alone, without the folder
+};
+
+// Creates and opens the temporary file beside path. False when it cannot be made.
+bool fsCreateTempBeside(const char* path, FsTemp* temp);
+
+// Moves the closed temporary file over path in one step, replacing what is there: a link at
+// path is itself replaced, and the file it leads to is never written. Never copies across
+// volumes. False when it could not be moved (the temporary file is still there).
+bool fsReplaceWithTemp(const char* path, const FsTemp& temp);
+
+// Removes the closed temporary file beside path; false when it could not be removed.
+bool fsRemoveTemp(const char* path, const FsTemp& temp);

@@ -2,6 +2,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -11,6 +13,28 @@ namespace {
 int fd(FsFile file) {
     return static_cast<int>(file.handle);
 }
+
+void describe(const struct stat& st, FsFileInfo* info) {
+    info->kind = S_ISREG(st.st_mode)   ? FsKind::File
+                 : S_ISDIR(st.st_mode) ? FsKind::Folder
+                                       : FsKind::Device;
+    info->stamp.size = static_cast<std::uint64_t>(st.st_size);
+    info->stamp.written = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 10000000 +
+                          static_cast<std::int64_t>(st.st_mtim.tv_nsec) / 100;
+}
+
+// The path of name in the folder that holds path ("/" never is a trail byte of code page 932,
+// so the last one found byte by byte is the real one). False when it does not fit.
+bool besidePath(const char* path, const char* name, char* out, std::size_t size) {
+    const char* slash = strrchr(path, '/');
+    const int folder = slash == nullptr ? 0 : static_cast<int>(slash - path) + 1;
+    const int n = snprintf(out, size, "%.*s%s", folder, path, name);
+    return n > 0 && static_cast<std::size_t>(n) < size;
+}
+
+constexpr std::size_t kBesidePathSize = 4096;
+constexpr int kTempAttempts = 64;
+unsigned tempCounter = 0;
 
 }  // namespace
 
@@ -32,39 +56,38 @@ bool fsOpenForReading(const char* path, FsFile* file) {
     return f >= 0;
 }
 
-bool fsOpenForWriting(const char* path, FsFile* file, bool* created) {
-    // Exclusive creation first, so that a file that exists is known to have existed.
-    int f = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    *created = f >= 0;
-    if (f < 0 && errno == EEXIST) {
-        do {
-            f = ::open(path, O_WRONLY | O_CLOEXEC);
-        } while (f < 0 && errno == EINTR);
-    }
-    file->handle = f;
-    return f >= 0;
-}
-
-bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
+// fstat tells the identity with the rest: every question is the same cheap one.
+bool fsQueryStamp(FsFile file, FsFileInfo* info) {
     struct stat st;
     if (::fstat(fd(file), &st) != 0) {
         return false;
     }
+    describe(st, info);
+    return true;
+}
+
+bool fsQueryId(FsFile file, FsFileInfo* info) {
+    struct stat st;
+    if (::fstat(fd(file), &st) != 0) {
+        return false;
+    }
+    describe(st, info);
     info->id.volume = static_cast<std::uint64_t>(st.st_dev);
     info->id.file = static_cast<std::uint64_t>(st.st_ino);
-    info->kind = S_ISREG(st.st_mode)   ? FsKind::File
-                 : S_ISDIR(st.st_mode) ? FsKind::Folder
-                                       : FsKind::Device;
     return true;
 }
 
-// fstat told the device with the inode: nothing is left to ask.
-bool fsQueryVolume(FsFile, FsFileInfo*) {
-    return true;
-}
-
-bool fsEmptyOpenFile(FsFile file) {
-    return ::ftruncate(fd(file), 0) == 0;
+FsProbe fsOpenToAsk(const char* path, FsFile* file) {
+    // O_NONBLOCK: opening a pipe or a device must not wait for its other end.
+    int f;
+    do {
+        f = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (f < 0 && errno == EINTR);
+    file->handle = f;
+    if (f >= 0) {
+        return FsProbe::Found;
+    }
+    return errno == ENOENT ? FsProbe::Missing : FsProbe::Failed;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {
@@ -100,6 +123,35 @@ bool fsClose(FsFile file) {
     return ::close(fd(file)) == 0;
 }
 
-bool fsRemoveFile(const char* path) {
-    return ::unlink(path) == 0;
+bool fsCreateTempBeside(const char* path, FsTemp* temp) {
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+        snprintf(temp->name, sizeof temp->name, "vandrel-%ld-%u.tmp", static_cast<long>(::getpid()),
+                 ++tempCounter);
+        char tempPath[kBesidePathSize];
+        if (!besidePath(path, temp->name, tempPath, sizeof tempPath)) {
+            return false;
+        }
+        int f;
+        do {
+            f = ::open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (f < 0 && errno == EINTR);
+        if (f >= 0) {
+            temp->file.handle = f;
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool fsReplaceWithTemp(const char* path, const FsTemp& temp) {
+    char tempPath[kBesidePathSize];
+    return besidePath(path, temp.name, tempPath, sizeof tempPath) && ::rename(tempPath, path) == 0;
+}
+
+bool fsRemoveTemp(const char* path, const FsTemp& temp) {
+    char tempPath[kBesidePathSize];
+    return besidePath(path, temp.name, tempPath, sizeof tempPath) && ::unlink(tempPath) == 0;
 }

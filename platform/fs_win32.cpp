@@ -1,16 +1,10 @@
 #include "platform/fs.h"
 
 #include <windows.h>
-#include <winternl.h>
+#include <cstdio>
+#include <cwchar>
 
 namespace {
-
-// The file index of an open file (the nFileIndexHigh and nFileIndexLow of
-// GetFileInformationByHandle), as NtQueryInformationFile gives it.
-struct FileIndex {
-    LARGE_INTEGER indexNumber;
-};
-const auto kFileInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
 
 HANDLE win32Handle(FsFile file) {
     return reinterpret_cast<HANDLE>(file.handle);
@@ -19,72 +13,155 @@ HANDLE win32Handle(FsFile file) {
 // ReadFile and WriteFile take a DWORD count.
 constexpr std::size_t kLargestTransfer = 1u << 30;
 
+// Room for the longest narrow path the core forms (an output path of 777 bytes, each byte at
+// most one UTF-16 unit), the \\?\UNC\ prefix and a temporary file's name.
+constexpr std::size_t kWidePathSize = 1024;
+
+// path as the wide functions take it. A path of MAX_PATH units or more is made absolute and
+// given the \\?\ prefix, which lifts the limit, so that every call below takes the same paths:
+// a temporary file's name, longer than the table's, never fails where the table would not.
+bool widePath(const char* path, wchar_t (&out)[kWidePathSize]) {
+    wchar_t plain[kWidePathSize];
+    const int units =
+        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, plain, kWidePathSize);
+    if (units == 0) {
+        return false;
+    }
+    if (units - 1 < MAX_PATH || std::wcsncmp(plain, L"\\\\?\\", 4) == 0) {
+        std::wmemcpy(out, plain, static_cast<std::size_t>(units));
+        return true;
+    }
+    wchar_t full[kWidePathSize];
+    const DWORD length = GetFullPathNameW(plain, kWidePathSize, full, nullptr);
+    if (length == 0 || length >= kWidePathSize - 8) {
+        return false;
+    }
+    const bool unc = full[0] == L'\\' && full[1] == L'\\';
+    const wchar_t* prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
+    const std::size_t prefixLength = std::wcslen(prefix);
+    const wchar_t* rest = unc ? full + 1 : full;  // a UNC path keeps one of its backslashes
+    std::wmemcpy(out, prefix, prefixLength);
+    std::wmemcpy(out + prefixLength, rest, std::wcslen(rest) + 1);
+    return true;
+}
+
+// The path of name in the folder that holds path (its last separator, found in the wide form,
+// where no trail byte can look like one).
+bool besidePath(const char* path, const char* name, wchar_t (&out)[kWidePathSize]) {
+    if (!widePath(path, out)) {
+        return false;
+    }
+    std::size_t folder = 0;
+    for (std::size_t i = 0; out[i] != L'\0'; ++i) {
+        if (out[i] == L'\\' || out[i] == L'/' || (i == 1 && out[i] == L':')) {
+            folder = i + 1;
+        }
+    }
+    // The name is ASCII: each byte is its own unit.
+    for (std::size_t i = 0;; ++i) {
+        if (folder + i >= kWidePathSize) {
+            return false;
+        }
+        out[folder + i] = static_cast<unsigned char>(name[i]);
+        if (name[i] == '\0') {
+            return true;
+        }
+    }
+}
+
+bool stamp(HANDLE h, FsFileInfo* info) {
+    // A device (a console, a pipe, a character device) has no stamp or identity to compare.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        info->kind = FsKind::Device;
+        info->stamp = FsStamp{0, 0};
+        return true;
+    }
+    FILE_BASIC_INFO basic;
+    FILE_STANDARD_INFO standard;
+    if (GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) == 0 ||
+        GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) == 0) {
+        return false;
+    }
+    info->kind = standard.Directory ? FsKind::Folder : FsKind::File;
+    info->stamp.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+    info->stamp.written = basic.LastWriteTime.QuadPart;
+    return true;
+}
+
+constexpr int kTempAttempts = 64;
+unsigned tempCounter = 0;
+
 }  // namespace
 
 bool fsCreateFolder(const char* path) {
-    return CreateDirectoryA(path, nullptr) != 0;
+    wchar_t wide[kWidePathSize];
+    return widePath(path, wide) && CreateDirectoryW(wide, nullptr) != 0;
 }
 
 bool fsIsFolder(const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
+    wchar_t wide[kWidePathSize];
+    if (!widePath(path, wide)) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(wide);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Both opens share reading and writing, as the C runtime's fopen does: an output that turns out
-// to be the input itself must still open, so that its identity can be read and it refused.
+// Shares reading, writing and deleting: another program may go on with the file as it likes,
+// Vandrel only reads it.
 bool fsOpenForReading(const char* path, FsFile* file) {
-    HANDLE h =
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    wchar_t wide[kWidePathSize];
+    HANDLE h = INVALID_HANDLE_VALUE;
+    if (widePath(path, wide)) {
+        h = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                        nullptr);
+    }
     file->handle = reinterpret_cast<std::intptr_t>(h);
     return h != INVALID_HANDLE_VALUE;
 }
 
-bool fsOpenForWriting(const char* path, FsFile* file, bool* created) {
-    // Writing alone does not grant reading the attributes the identity query needs.
-    HANDLE h =
-        CreateFileA(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    *created = h != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
-    file->handle = reinterpret_cast<std::intptr_t>(h);
-    return h != INVALID_HANDLE_VALUE;
+bool fsQueryStamp(FsFile file, FsFileInfo* info) {
+    return stamp(win32Handle(file), info);
 }
 
-bool fsQueryOpenFile(FsFile file, FsFileInfo* info) {
-    // A device (a console, a pipe, a character device) has no identity to compare.
-    if (GetFileType(win32Handle(file)) != FILE_TYPE_DISK) {
+bool fsQueryId(FsFile file, FsFileInfo* info) {
+    if (!stamp(win32Handle(file), info)) {
+        return false;
+    }
+    if (info->kind == FsKind::Device) {
         info->id = FileId{0, 0};
-        info->kind = FsKind::Device;
         return true;
     }
-    // The file index alone: GetFileInformationByHandle would also ask for the volume, which is
-    // far slower on some systems and needed only when two indexes agree. The file functions
-    // open no folder without FILE_FLAG_BACKUP_SEMANTICS, so what is open here is a file.
-    FileIndex internal;
-    IO_STATUS_BLOCK status;
-    if (NtQueryInformationFile(win32Handle(file), &status, &internal, sizeof internal,
-                               kFileInternalInformation) < 0) {
+    // Of the documented ways to a file's identity this one is there on every Windows, and
+    // works on a mount without a drive letter under Wine (where GetVolumeInformationByHandleW
+    // fails). Its 64-bit index is unique on NTFS and FAT; where a file system promises less,
+    // two files can only look like one, which refuses a table and never loses one.
+    BY_HANDLE_FILE_INFORMATION about;
+    if (GetFileInformationByHandle(win32Handle(file), &about) == 0) {
         return false;
     }
-    info->id.volume = 0;
-    info->id.file = static_cast<std::uint64_t>(internal.indexNumber.QuadPart);
-    info->kind = FsKind::File;
+    info->id.volume = about.dwVolumeSerialNumber;
+    info->id.file = (static_cast<std::uint64_t>(about.nFileIndexHigh) << 32) | about.nFileIndexLow;
     return true;
 }
 
-bool fsQueryVolume(FsFile file, FsFileInfo* info) {
-    DWORD serial = 0;
-    if (GetVolumeInformationByHandleW(win32Handle(file), nullptr, 0, &serial, nullptr, nullptr,
-                                      nullptr, 0) == 0) {
-        return false;
+FsProbe fsOpenToAsk(const char* path, FsFile* file) {
+    wchar_t wide[kWidePathSize];
+    if (!widePath(path, wide)) {
+        return FsProbe::Failed;
     }
-    info->id.volume = serial;
-    return true;
-}
-
-bool fsEmptyOpenFile(FsFile file) {
-    // A new handle stands at the start, so the end is set there.
-    return SetEndOfFile(win32Handle(file)) != 0;
+    // Attributes alone: no share mode of another program's handle stands in the way.
+    HANDLE h = CreateFileW(wide, FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    file->handle = reinterpret_cast<std::intptr_t>(h);
+    if (h != INVALID_HANDLE_VALUE) {
+        return FsProbe::Found;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FsProbe::Missing
+                                                                          : FsProbe::Failed;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {
@@ -114,6 +191,38 @@ bool fsClose(FsFile file) {
     return CloseHandle(win32Handle(file)) != 0;
 }
 
-bool fsRemoveFile(const char* path) {
-    return DeleteFileA(path) != 0;
+bool fsCreateTempBeside(const char* path, FsTemp* temp) {
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+        std::snprintf(temp->name, sizeof temp->name, "vandrel-%lu-%u.tmp",
+                      static_cast<unsigned long>(GetCurrentProcessId()), ++tempCounter);
+        wchar_t wide[kWidePathSize];
+        if (!besidePath(path, temp->name, wide)) {
+            return false;
+        }
+        // Nobody else needs it while it is written; it is removed or moved once closed.
+        HANDLE h = CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            temp->file.handle = reinterpret_cast<std::intptr_t>(h);
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool fsReplaceWithTemp(const char* path, const FsTemp& temp) {
+    wchar_t from[kWidePathSize];
+    wchar_t to[kWidePathSize];
+    // No MOVEFILE_COPY_ALLOWED: beside the table the move is a rename, and it must never turn
+    // into a copy that can stop half way.
+    return besidePath(path, temp.name, from) && widePath(path, to) &&
+           MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool fsRemoveTemp(const char* path, const FsTemp& temp) {
+    wchar_t wide[kWidePathSize];
+    return besidePath(path, temp.name, wide) && DeleteFileW(wide) != 0;
 }

@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -208,90 +210,135 @@ TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
     }
 }
 
-// Within one batch a table is written at most once, however its path is spelt; a later table
-// of another identity is still written.
-TEST_F(ConvertFile, ATableWrittenInTheBatchIsNotWrittenAgain) {
-    const std::string second = joinPath(dir, "second.txt");
+// A guard that answers every question with one result and remembers what it was asked.
+struct TestGuard {
+    ConvertResult answer = ConvertResult::Ok;
+    std::vector<FileId> asked;
+    static ConvertResult check(void* context, FsFile existing, FsFileInfo* info) {
+        auto* self = static_cast<TestGuard*>(context);
+        EXPECT_TRUE(fsQueryId(existing, info));
+        self->asked.push_back(info->id);
+        return self->answer;
+    }
+};
+
+FsFileInfo infoOf(const std::string& path) {
+    FsFileInfo info{};
+    FsFile file;
+    EXPECT_EQ(fsOpenToAsk(path.c_str(), &file), FsProbe::Found) << path;
+    EXPECT_TRUE(fsQueryId(file, &info));
+    fsClose(file);
+    return info;
+}
+
+// The guard is asked only about a name that leads to a file; its refusal leaves both files
+// and the folder as they were; the stamp of a table put in place is handed back.
+TEST_F(ConvertFile, TheGuardDecidesOnlyWhereTheNameLeadsToAFile) {
     ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
-    ASSERT_TRUE(writeBytes(second, "[C/D]\r\n1 y\r\n"));
-    FileId ids[3];
-    WrittenTables written{ids, 0, 3};
-    ASSERT_EQ(convertFile(in.c_str(), out.c_str(), ",", &written), ConvertResult::Ok);
-    ASSERT_EQ(written.count, 1u);
-    const std::string otherName = joinPath(dir, "other_csv.csv");
-    ASSERT_TRUE(makeLink(LinkKind::Hard, out, otherName));
-    const std::string spellings[] = {
-        out,
-        joinPath(joinPath(dir, "."), "list_csv.csv"),
-        otherName,
+    TestGuard test;
+    FsStamp placed{};
+    TableGuard guard{TestGuard::check, &test, &placed};
+    ASSERT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::Ok);
+    EXPECT_TRUE(test.asked.empty()) << "no identity is needed for a name with nothing there";
+    EXPECT_EQ(placed.size, infoOf(out).stamp.size);
+    EXPECT_TRUE(stampsMayMatch(placed, infoOf(out).stamp));
+    const FileId first = infoOf(out).id;
+
+    for (const ConvertResult refusal :
+         {ConvertResult::AlreadyWritten, ConvertResult::IsBatchInput}) {
+        test.answer = refusal;
+        test.asked.clear();
+        ASSERT_TRUE(writeBytes(out, "old table"));
+        const FileId old = infoOf(out).id;
+        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), refusal);
+        ASSERT_EQ(test.asked.size(), 1u);
+        EXPECT_TRUE(sameFileId(test.asked[0], old));
+        EXPECT_EQ(readBytes(out), "old table");
+        EXPECT_EQ(readBytes(in), "[A/B]\r\n1 x\r\n");
+        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
+    }
+    test.answer = ConvertResult::Ok;
+    ASSERT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::Ok);
+    EXPECT_EQ(readBytes(out), "x,B,A,,-none-\r\n");
+    EXPECT_FALSE(sameFileId(infoOf(out).id, first)) << "a new file took the name";
+    // The input itself is refused before the guard is asked.
+    test.asked.clear();
+    EXPECT_EQ(convertFile(in.c_str(), in.c_str(), ",", &guard), ConvertResult::OutputOpenFailed);
+    EXPECT_TRUE(test.asked.empty());
+}
+
+// A table name that is another name of some other file (not the input) gets the table; the
+// other file keeps its bytes.
+TEST_F(ConvertFile, ATableReplacesALinkNeverTheFileItLeadsTo) {
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    const std::string other = joinPath(dir, "other.txt");
+    for (const LinkKind kind : {LinkKind::Hard, LinkKind::Symbolic}) {
+        SCOPED_TRACE(kind == LinkKind::Hard ? "hard link" : "symbolic link");
+        ASSERT_TRUE(writeBytes(other, "someone else's file"));
 #ifdef _WIN32
-        joinPath(dir, "LIST_CSV.CSV"),
+        if (kind == LinkKind::Symbolic) {
+            continue;  // Wine cannot make symbolic links; the end-to-end tests use a fixture
+        }
 #endif
-    };
-    for (const std::string& spelling : spellings) {
-        EXPECT_EQ(convertFile(second.c_str(), spelling.c_str(), ",", &written),
-                  ConvertResult::AlreadyWritten)
-            << spelling;
-        EXPECT_EQ(readBytes(out), "x,B,A,,-none-\r\n") << spelling;
-        EXPECT_EQ(readBytes(second), "[C/D]\r\n1 y\r\n") << spelling;
-        EXPECT_EQ(written.count, 1u);
+        ASSERT_TRUE(makeLink(kind, other, out));
+        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", nullptr), ConvertResult::Ok);
+        EXPECT_EQ(readBytes(out), "x,B,A,,-none-\r\n");
+        EXPECT_EQ(readBytes(other), "someone else's file");
+        ASSERT_TRUE(std::remove(out.c_str()) == 0);
     }
-    // A table is recorded whatever the conversion gave after it was opened.
-    const std::string empty = joinPath(dir, "empty.txt");
-    const std::string emptyTable = joinPath(dir, "empty_csv.csv");
-    ASSERT_TRUE(writeBytes(empty, ""));
-    EXPECT_EQ(convertFile(empty.c_str(), emptyTable.c_str(), ",", &written),
-              ConvertResult::EmptyInput);
-    EXPECT_EQ(written.count, 2u);
-    EXPECT_EQ(convertFile(second.c_str(), emptyTable.c_str(), ",", &written),
-              ConvertResult::AlreadyWritten);
-    EXPECT_EQ(readBytes(emptyTable), "");
-    // Refusals before the table is opened for writing record nothing.
-    EXPECT_EQ(convertFile(in.c_str(), in.c_str(), ",", &written), ConvertResult::OutputOpenFailed);
-    EXPECT_EQ(convertFile(joinPath(dir, "missing.txt").c_str(), otherName.c_str(), ",", &written),
-              ConvertResult::InputOpenFailed);
-    EXPECT_EQ(written.count, 2u);
-    // Another table in the same batch is written.
-    const std::string third = joinPath(dir, "second_csv.csv");
-    EXPECT_EQ(convertFile(second.c_str(), third.c_str(), ",", &written), ConvertResult::Ok);
-    EXPECT_EQ(readBytes(third), "y,D,C,,-none-\r\n");
-    EXPECT_EQ(written.count, 3u);
-    // With no room left to record it, a table is not written at all: a new one is not created,
-    // an old one keeps its bytes.
-    const std::string fourth = joinPath(dir, "fourth_csv.csv");
-    EXPECT_EQ(convertFile(second.c_str(), fourth.c_str(), ",", &written),
-              ConvertResult::OutputOpenFailed);
-    EXPECT_FALSE(fileExists(fourth));
-    ASSERT_TRUE(writeBytes(fourth, "old"));
-    EXPECT_EQ(convertFile(second.c_str(), fourth.c_str(), ",", &written),
-              ConvertResult::OutputOpenFailed);
-    EXPECT_EQ(readBytes(fourth), "old");
-    EXPECT_EQ(written.count, 3u);
 }
 
-// Opening the output never empties it before it is known to be another file: refused outputs
-// keep their bytes, and one that did not exist before is not left behind.
-TEST_F(ConvertFile, RefusedOutputsAreLeftAsTheyWere) {
-    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
-    FileId ids[1];
-    WrittenTables written{ids, 0, 0};
-    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", &written), ConvertResult::OutputOpenFailed);
-    EXPECT_FALSE(fileExists(out));
-    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"list.txt"});
-}
-
-TEST_F(ConvertFile, AFullDeviceIsAWriteFailure) {
-    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+// A read that fails part-way, a table that cannot be written: the old table keeps its bytes,
+// and no temporary file is left.
+TEST_F(ConvertFile, AFailedConversionLeavesTheOldTableAndNoTemporaryFile) {
+    std::string rows = "[A/B]\r\n";
+    for (int i = 1; i <= 20000; ++i) {
+        rows += std::to_string(i) + " title of a track\r\n";
+    }
+    ASSERT_TRUE(writeBytes(in, rows));
 #ifdef _WIN32
-    // Under Wine the build gives a symlink to /dev/full; Windows itself has no full device.
-    const char* full = std::getenv("VANDREL_FULL_DEVICE");
-    if (full == nullptr) {
-        GTEST_SKIP() << "no full device on this system";
+    // A small file system, mounted by the build where the machine allows it.
+    const char* small = std::getenv("VANDREL_SMALL_VOLUME");
+    if (small == nullptr || !fileExists(joinPath(small, "mounted"))) {
+        GTEST_SKIP() << "no small file system could be mounted for this run (it needs root): "
+                        "the full-disk case is not tested";
     }
+    const std::string folder = small;
 #else
-    const char* full = "/dev/full";
+    const std::string folder = dir;
 #endif
-    EXPECT_EQ(convertFile(in.c_str(), full, ","), ConvertResult::WriteFailed);
+    const std::string table = joinPath(folder, "big_csv.csv");
+    const std::string old(16 * 1024, 'o');
+    ASSERT_TRUE(writeBytes(table, old));
+    const std::vector<std::string> before = entriesOf(folder);
+#ifdef _WIN32
+    const ConvertResult got = convertFile(in.c_str(), table.c_str(), ",");
+#else
+    // No file of this process may grow past 64 KiB: the table's writes fail after the first.
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ConvertResult got = convertFile(in.c_str(), table.c_str(), ",");
+    setrlimit(RLIMIT_FSIZE, &saved);
+#endif
+    EXPECT_EQ(got, ConvertResult::WriteFailed);
+    EXPECT_EQ(readBytes(table), old);
+    EXPECT_EQ(entriesOf(folder), before);
+    EXPECT_EQ(readBytes(in), rows);
+    std::remove(table.c_str());
 }
+
+#ifndef _WIN32
+// A device is no table: its name is refused and nothing is written to it or beside it.
+TEST_F(ConvertFile, ADeviceIsNoTable) {
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+        EXPECT_EQ(convertFile(in.c_str(), device, ","), ConvertResult::OutputOpenFailed) << device;
+    }
+}
+#endif
 
 }  // namespace

@@ -290,6 +290,33 @@ TEST_F(MakeFolderChainRelative, ThreeCharactersOrFewerCreateNothing) {
     EXPECT_EQ(entriesOf(root), std::vector<std::string>{"outs"});
 }
 
+// Names Windows would change (a trailing space or dot) anywhere in the text; "." and "..", and
+// a two-byte character whose trail byte is 0x5C before a separator, are no such names.
+TEST(FolderText, NamesEndingInASpaceOrADotAreFound) {
+    const struct {
+        const char* text;
+        bool changed;
+    } cases[] = {
+        {"C:\\tags\\out", false},
+        {"C:\\tags\\out. .", true},
+        {"C:\\tags\\out2   ", true},
+        {"C:\\tags.\\out", true},
+        {"C:\\tags /out", true},
+        {"C:\\tags\\...", true},
+        {"C:\\tags\\.\\out\\..\\x", false},
+        {".", false},
+        {"..", false},
+        {"", false},
+        {"\\\\server\\share\\a.b", false},
+        {"C:\\out\x95\x5C", false},  // 表: its 0x5C is no separator
+        {"C:\\out\x95\x5C.", true},
+        {"C:\\a\x81\x40", false},  // the full-width space is a character like any
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hasNameWindowsWouldChange(c.text), c.changed) << showBytes(c.text);
+    }
+}
+
 #ifdef _WIN32
 
 namespace {

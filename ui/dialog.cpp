@@ -7,18 +7,23 @@
 #include <shlobj.h>
 
 int initOutputFolder(HWND dialog) {
+    // Read in its wide form and turned into code page 932 exactly: GetCurrentDirectoryA would
+    // guess a character the code page lacks, and a guessed folder is another folder. A
+    // directory that does not fit, or cannot be spelt, is not shown.
+    wchar_t wide[kFolderTextSize];
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(kFolderTextSize), wide);
     char folder[kFolderTextSize];
-    // GetCurrentDirectoryA gives the length written (below the limit) on success, and on a
-    // directory too long for the buffer the size it would need, leaving the buffer unfilled.
-    // Both that and 0 are failures: an unfilled buffer is never shown.
-    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(kFolderTextMax), folder);
-    if (length == 0 || length >= kFolderTextMax) {
+    BOOL defaultUsed = FALSE;
+    if (length == 0 || length > kFolderTextMax ||
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, folder, sizeof folder, nullptr,
+                            &defaultUsed) == 0 ||
+        defaultUsed) {
         showStringMessage(dialog, IDS_NO_CURRENT_DIR);
         return 1;
     }
     stripTrailingSeparators(folder);
-    SendDlgItemMessageA(dialog, IDC_OUTDIR, EM_LIMITTEXT, kFolderTextMax, 0);
-    SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder));
+    SendDlgItemMessageW(dialog, IDC_OUTDIR, EM_LIMITTEXT, kFolderTextMax, 0);
+    SetDlgItemTextA(dialog, IDC_OUTDIR, folder);
     return 0;
 }
 
@@ -28,21 +33,22 @@ int browseForFolder(HWND dialog, int controlId) {
         return 1;
     }
     // No root, title or callback: the chooser starts at the desktop, not at the field's folder.
-    BROWSEINFOA info;
+    BROWSEINFOW info;
     ZeroMemory(&info, sizeof info);
     info.hwndOwner = dialog;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    char path[kFolderTextSize] = {};
-    LPITEMIDLIST item = SHBrowseForFolderA(&info);
+    wchar_t path[MAX_PATH] = {};
+    LPITEMIDLIST item = SHBrowseForFolderW(&info);
     if (item == nullptr) {
         allocator->Release();
         return 2;
     }
-    // Its result is not needed: on failure the path stays empty and so does the field.
-    SHGetPathFromIDListA(item, path);
+    // Its result is not needed: on failure the path stays empty and so does the field. The
+    // path goes in as the shell gives it; a drop refuses it if code page 932 cannot spell it.
+    SHGetPathFromIDListW(item, path);
     allocator->Free(item);
     allocator->Release();
-    SetDlgItemTextA(dialog, controlId, path);
+    SetDlgItemTextW(dialog, controlId, path);
     return 0;
 }
 
@@ -61,9 +67,9 @@ void setDialogIcons(HWND dialog) {
         {ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)},
     };
     for (const auto& icon : icons) {
-        HANDLE image = LoadImageA(appInstance, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, icon.width,
+        HANDLE image = LoadImageW(appInstance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, icon.width,
                                   icon.height, LR_SHARED);
-        SendMessageA(dialog, WM_SETICON, icon.kind, reinterpret_cast<LPARAM>(image));
+        SendMessageW(dialog, WM_SETICON, icon.kind, reinterpret_cast<LPARAM>(image));
     }
 }
 
@@ -73,13 +79,13 @@ INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_INITDIALOG:
             setDialogIcons(dialog);
-            SendDlgItemMessageA(dialog, IDC_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+            SetDlgItemTextA(dialog, IDC_STATUS, "");
             CheckDlgButton(dialog, IDC_COMMA, BST_CHECKED);
             initOutputFolder(dialog);
             // Checking the Comma button also made it a tab stop (radio buttons carry WS_TABSTOP
             // while checked), so the first tab stop the dialog manager focuses after TRUE is
             // Comma. The focus belongs in the folder field: move it there once the dialog is up.
-            PostMessageA(dialog, WM_NEXTDLGCTL,
+            PostMessageW(dialog, WM_NEXTDLGCTL,
                          reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_OUTDIR)), TRUE);
             return TRUE;
         case WM_COMMAND:

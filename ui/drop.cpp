@@ -1,5 +1,5 @@
 // Drop processing: one drop becomes one batch of conversions, which writes each table at most
-// once; drops that arrive while a batch runs wait for it.
+// once and never over a file of the drop; drops that arrive while a batch runs wait for it.
 
 #include "convert/convert.h"
 #include "outdir/outdir.h"
@@ -10,19 +10,46 @@
 
 namespace {
 
-// Drops held while a batch runs, and the identities of the tables the running batch has
-// written. Only one batch runs at a time, so one set serves every batch in turn.
 constexpr std::size_t kWaitingDropMax = 16;
-// The most files one drop may hold: each may write a table whose identity is kept. Larger
-// drops are refused whole, before anything is converted.
+// The most files one drop may hold: the identities of each one's list and table may have to be
+// kept. Larger drops are refused whole, before anything is converted.
 constexpr UINT kBatchFileMax = 8192;
 
+// One file of the running batch, as far as it has been asked about: a dropped list or a table
+// the batch put in place, by the index of its dropped file.
+struct KnownFile {
+    UINT index;
+    FsStamp stamp;
+    bool identified;
+    FileId id;
+};
+
+// What the running batch knows of its files, for the refusals no single conversion can see: a
+// table must not replace one of the drop's own files or a table the batch wrote. A name that
+// leads to nothing is neither, so the lists' stamps are read only once a table's name leads to
+// an existing file; identities only where stamps are alike, each once.
+struct BatchFiles {
+    HDROP drop;
+    UINT count;
+    const char* folder;
+    bool inputsKnown;
+    std::size_t inputCount;
+    KnownFile inputs[kBatchFileMax];
+    std::size_t tableCount;
+    KnownFile tables[kBatchFileMax];
+    FsStamp placed;  // convertFile's report of the table it placed
+    TableGuard guard;
+};
+
+// Drops held while a batch runs and the files of the running batch. Only one batch runs at a
+// time, so one set serves every batch in turn.
 struct Batches {
     bool running;
-    bool busyMessageOpen;  // the "still converting" box, nested in a box of the running batch
+    bool busyMessageOpen;        // the "still converting" box, nested in a box of the running batch
+    unsigned refusedDuringBusy;  // drops released while that box was open, not yet told
     std::size_t waitingCount;
     HDROP waiting[kWaitingDropMax];
-    FileId written[kBatchFileMax];
+    BatchFiles files;
 };
 
 Batches batches = {};
@@ -32,7 +59,7 @@ enum class DroppedPath { Ok, TooLong, NotShiftJis };
 const char* separatorChosen(HWND dialog) {
     // The state also carries the focus, pushed and hot flags (a button just clicked keeps the
     // focus, a pointer resting on a themed one makes it hot): only the check bit is the choice.
-    LRESULT state = SendDlgItemMessageA(dialog, IDC_TAB, BM_GETSTATE, 0, 0);
+    LRESULT state = SendDlgItemMessageW(dialog, IDC_TAB, BM_GETSTATE, 0, 0);
     return (state & BST_CHECKED) != 0 ? "\t" : ",";
 }
 
@@ -77,36 +104,176 @@ void showTooLong(HWND dialog, HDROP drop, UINT index) {
     }
     shown[kept] = L'\x2026';  // …
     shown[kept + 1] = L'\0';
-    showConvertFailedWide(dialog, shown);
+    showWideFileMessage(dialog, IDS_CONVERT_FAILED, shown);
+}
+
+// The path a known file of the batch has: the dropped list itself, or its table.
+bool pathOf(const BatchFiles& files,
+            const KnownFile& known,
+            bool table,
+            char (&path)[kOutputPathSize]) {
+    char dropped[kDroppedPathSize] = {};
+    wchar_t wide[kDroppedPathSize] = {};
+    if (readDroppedPath(files.drop, known.index, dropped, wide) != DroppedPath::Ok) {
+        return false;
+    }
+    if (table) {
+        outputPathFor(files.folder, dropped, path);
+    } else {
+        std::memcpy(path, dropped, sizeof dropped);
+    }
+    return true;
+}
+
+// Asks what is at path: its stamp, and its identity too when identify is set. False when it
+// is no file or cannot be told.
+bool askFile(const char* path, FsFileInfo* info, bool identify) {
+    FsFile file;
+    if (fsOpenToAsk(path, &file) != FsProbe::Found) {
+        return false;
+    }
+    const bool told = identify ? fsQueryId(file, info) : fsQueryStamp(file, info);
+    fsClose(file);
+    return told && info->kind == FsKind::File;
+}
+
+// The stamp of every list the drop names and can be read by.
+void gatherInputs(BatchFiles* files) {
+    for (UINT i = 0; i < files->count; ++i) {
+        KnownFile known = {i, {}, false, {}};
+        char path[kOutputPathSize];
+        FsFileInfo info;
+        if (pathOf(*files, known, false, path) && askFile(path, &info, false)) {
+            known.stamp = info.stamp;
+            files->inputs[files->inputCount++] = known;
+        }
+    }
+    files->inputsKnown = true;
+}
+
+// Whether one of the known files is the existing one (info its stamp, its identity asked here
+// once needed): 1 for yes, 0 for no, -1 when it cannot be told.
+int isAmong(const BatchFiles& files,
+            KnownFile* known,
+            std::size_t count,
+            bool tables,
+            FsFile existing,
+            FsFileInfo* info,
+            bool* identified) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!stampsMayMatch(known[k].stamp, info->stamp)) {
+            continue;
+        }
+        if (!*identified && !fsQueryId(existing, info)) {
+            return -1;
+        }
+        *identified = true;
+        if (!known[k].identified) {
+            char path[kOutputPathSize];
+            FsFileInfo about;
+            if (!pathOf(files, known[k], tables, path) || !askFile(path, &about, true)) {
+                return -1;
+            }
+            known[k].id = about.id;
+            known[k].identified = true;
+        }
+        if (sameFileId(known[k].id, info->id)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// convertFile asks this only for a table name that leads to an existing file.
+ConvertResult checkExistingTable(void* context, FsFile existing, FsFileInfo* info) {
+    auto* files = static_cast<BatchFiles*>(context);
+    if (!files->inputsKnown) {
+        gatherInputs(files);
+    }
+    bool identified = false;
+    const int input =
+        isAmong(*files, files->inputs, files->inputCount, false, existing, info, &identified);
+    if (input != 0) {
+        return input > 0 ? ConvertResult::IsBatchInput : ConvertResult::OutputOpenFailed;
+    }
+    const int table =
+        isAmong(*files, files->tables, files->tableCount, true, existing, info, &identified);
+    if (table != 0) {
+        return table > 0 ? ConvertResult::AlreadyWritten : ConvertResult::OutputOpenFailed;
+    }
+    return ConvertResult::Ok;
+}
+
+enum class FolderText { Ok, TooLong, NotShiftJis };
+
+// Reads the folder field into folder as code page 932, exactly (wide keeps what the field
+// holds): TooLong past kFolderTextMax bytes, NotShiftJis for a character that code page 932
+// has no exact form of.
+FolderText readFolderText(HWND dialog,
+                          char (&folder)[kFolderTextSize],
+                          wchar_t (&wide)[kFolderTextSize]) {
+    HWND field = GetDlgItem(dialog, IDC_OUTDIR);
+    // Every character takes a byte or more.
+    if (GetWindowTextLengthW(field) > static_cast<int>(kFolderTextMax)) {
+        return FolderText::TooLong;
+    }
+    GetWindowTextW(field, wide, static_cast<int>(kFolderTextSize));
+    BOOL defaultUsed = FALSE;
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, folder, sizeof folder, nullptr,
+                            &defaultUsed) == 0) {
+        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? FolderText::TooLong
+                                                           : FolderText::NotShiftJis;
+    }
+    return defaultUsed ? FolderText::NotShiftJis : FolderText::Ok;
+}
+
+// The folder of a batch, made; 1 (with its message) when it is refused or cannot be made, before
+// anything is created.
+int settleFolder(HWND dialog, char (&folder)[kFolderTextSize]) {
+    wchar_t wide[kFolderTextSize] = {};
+    const FolderText text = readFolderText(dialog, folder, wide);
+    if (text == FolderText::TooLong) {
+        showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
+        return 1;
+    }
+    if (text == FolderText::NotShiftJis) {
+        showWideFileMessage(dialog, IDS_FOLDER_NOT_SHIFT_JIS, wide);
+        return 1;
+    }
+    // The field keeps what the user typed; only this copy loses its trailing separators.
+    stripTrailingSeparators(folder);
+    if (hasNameWindowsWouldChange(folder)) {
+        showFileMessage(dialog, IDS_FOLDER_CHANGED, folder);
+        return 1;
+    }
+    if (makeFolderChain(folder) != 0) {
+        showStringMessage(dialog, IDS_OUTDIR_FAILED);
+        return 1;
+    }
+    return 0;
 }
 
 int runBatch(HWND dialog, HDROP drop) {
     const char* separator = separatorChosen(dialog);
-
-    LRESULT length = SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_GETTEXTLENGTH, 0, 0);
-    if (length < 0 || length > static_cast<LRESULT>(kFolderTextMax)) {
-        showStringMessage(dialog, IDS_NO_MEMORY);
-        DragFinish(drop);
-        return 1;
-    }
-    // The field keeps what the user typed; only this copy loses its trailing separators.
     char folder[kFolderTextSize] = {};
-    GetDlgItemTextA(dialog, IDC_OUTDIR, folder, static_cast<int>(length) + 1);
-    stripTrailingSeparators(folder);
-    if (makeFolderChain(folder) != 0) {
-        showStringMessage(dialog, IDS_OUTDIR_FAILED);
+    if (settleFolder(dialog, folder) != 0) {
         DragFinish(drop);
         return 1;
     }
-
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     if (count > kBatchFileMax) {
         showNumberMessage(dialog, IDS_TOO_MANY_FILES, kBatchFileMax);
         DragFinish(drop);
         return 1;
     }
-    // At most one identity is recorded per file, so count < capacity holds before every call.
-    WrittenTables written = {batches.written, 0, kBatchFileMax};
+    BatchFiles& files = batches.files;
+    files.drop = drop;
+    files.count = count;
+    files.folder = folder;
+    files.inputsKnown = false;
+    files.inputCount = 0;
+    files.tableCount = 0;
+    files.guard = TableGuard{checkExistingTable, &files, &files.placed};
     for (UINT i = 0; i < count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedPathSize] = {};
@@ -122,12 +289,17 @@ int runBatch(HWND dialog, HDROP drop) {
         char output[kOutputPathSize];
         outputPathFor(folder, path, output);
         // Shown before converting, so during a long file the user sees which one is written.
-        SendDlgItemMessageA(dialog, IDC_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(output));
-        const ConvertResult result = convertFile(path, output, separator, &written);
+        SetDlgItemTextA(dialog, IDC_STATUS, output);
+        const ConvertResult result = convertFile(path, output, separator, &files.guard);
+        if (result == ConvertResult::Ok || result == ConvertResult::EmptyInput) {
+            files.tables[files.tableCount++] = KnownFile{i, files.placed, false, {}};
+        }
         if (result == ConvertResult::AlreadyWritten) {
             showFileMessage(dialog, IDS_ALREADY_WRITTEN, path, output);
+        } else if (result == ConvertResult::IsBatchInput) {
+            showFileMessage(dialog, IDS_TABLE_IS_DROPPED, path, output);
         } else if (result != ConvertResult::Ok) {
-            showConvertFailed(dialog, path);
+            showFileMessage(dialog, IDS_CONVERT_FAILED, path);
         }
     }
     DragFinish(drop);
@@ -135,19 +307,26 @@ int runBatch(HWND dialog, HDROP drop) {
 }
 
 // A drop that arrives during a box of the running batch. A drop beyond the waiting ones is
-// released; while its box is open, further ones are released without one of their own, so
-// boxes never pile up.
+// released; while its box is open, further ones are released and counted, and once it closes
+// the user is told how many, so boxes never pile up and no drop goes unmentioned.
 int holdDrop(HWND dialog, HDROP drop) {
     if (batches.waitingCount < kWaitingDropMax) {
         batches.waiting[batches.waitingCount++] = drop;
         return 0;
     }
     DragFinish(drop);
-    if (!batches.busyMessageOpen) {
-        batches.busyMessageOpen = true;
-        showStringMessage(dialog, IDS_STILL_CONVERTING);
-        batches.busyMessageOpen = false;
+    if (batches.busyMessageOpen) {
+        ++batches.refusedDuringBusy;
+        return 1;
     }
+    batches.busyMessageOpen = true;
+    showStringMessage(dialog, IDS_STILL_CONVERTING);
+    while (batches.refusedDuringBusy > 0) {
+        const unsigned refused = batches.refusedDuringBusy;
+        batches.refusedDuringBusy = 0;
+        showNumberMessage(dialog, IDS_MORE_DROPS_REFUSED, refused);
+    }
+    batches.busyMessageOpen = false;
     return 1;
 }
 

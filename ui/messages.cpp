@@ -1,133 +1,141 @@
-// The messages: string-table texts and formats shown in message boxes owned by the dialog.
+// The messages: string-table formats filled with paths or a number, shown in message boxes that
+// keep their order over the dialog.
 
 #include "outdir/outdir.h"
-#include "text/sjis.h"
 #include "ui/ui.h"
-
-char messageText[kMessageTextSize];
 
 namespace {
 
-// "ファイルの変換に失敗しました" in code page 932, written as bytes so that the source file's
-// own encoding cannot change it. It directly follows the dropped path.
-constexpr char kConvertFailedFormat[] =
-    "%s"
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x95\xCF\x8A\xB7\x82\xC9\x8E\xB8\x94\x73\x82\xB5"
-    "\x82\xDC\x82\xB5\x82\xBD";
-constexpr std::size_t kConvertFailedSuffix = sizeof kConvertFailedFormat - 1 - 2;  // minus "%s"
-// The same text for a path shown in its wide form.
-constexpr wchar_t kConvertFailedFormatW[] =
-    L"%s\u30D5\u30A1\u30A4\u30EB\u306E\u5909\u63DB\u306B\u5931\u6557\u3057\u307E\u3057\u305F";
-
-// wsprintfA and wsprintfW take no buffer size and write at most 1024 characters: every text they
-// format here is bounded by its fields' limits, and each buffer holds that bound.
-constexpr std::size_t kWsprintfMax = 1024;
-constexpr std::size_t kConvertFailedSize = kDroppedPathSize + kConvertFailedSuffix;
-constexpr std::size_t kFormatSize = static_cast<std::size_t>(kMessageTextSize);
-constexpr std::size_t kWideFileMessageSize = kDroppedPathSize + kFormatSize;
-constexpr std::size_t kNumberMessageSize = kFormatSize + sizeof "4294967295";
-static_assert(kConvertFailedSize <= kWsprintfMax, "the failure text must fit wsprintfA's limit");
-static_assert(kWideFileMessageSize <= kWsprintfMax, "a wide message must fit wsprintfW's limit");
-static_assert(kNumberMessageSize <= kWsprintfMax, "a number message must fit wsprintfA's limit");
-
-// Two paths and the format around them: any filled format fits whole.
-constexpr std::size_t kFileMessageSize = kDroppedPathSize + kOutputPathSize + kFormatSize;
+// Two paths and the format around them: any filled format fits whole. A code page 932 string
+// never takes more UTF-16 units than it has bytes.
+constexpr std::size_t kFilledSize = kDroppedPathSize + kOutputPathSize + kMessageTextSize;
 
 // Keys that arrived while the batch was busy wait in the thread's queue; the next box would take
 // them as answers before it is even drawn. Taking them out here moves pending hardware input
 // into the queue first, so keys already typed are gone too.
 void discardQueuedKeys() {
     MSG message;
-    while (PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
     }
 }
 
-void showText(HWND dialog, const char* text) {
-    discardQueuedKeys();
-    MessageBoxA(dialog, text, nullptr, MB_OK);
-}
+struct OpenBoxSearch {
+    HWND dialog;
+    HWND found;
+};
 
-void showWideText(HWND dialog, const wchar_t* text) {
-    discardQueuedKeys();
-    MessageBoxW(dialog, text, nullptr, MB_OK);
-}
-
-bool loadFormat(UINT stringId) {
-    return LoadStringA(appInstance, stringId, messageText, kMessageTextSize - 1) > 0;
-}
-
-// Copies from into out up to end, never past it; gives where the copy stopped.
-char* append(char* out, const char* end, const char* from) {
-    while (out < end && *from != '\0') {
-        *out++ = *from++;
+bool ownedByDialog(HWND window, HWND dialog) {
+    for (HWND owner = GetWindow(window, GW_OWNER); owner != nullptr;
+         owner = GetWindow(owner, GW_OWNER)) {
+        if (owner == dialog) {
+            return true;
+        }
     }
-    return out;
+    return false;
+}
+
+BOOL CALLBACK findOpenBox(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<OpenBoxSearch*>(param);
+    if (IsWindowVisible(window) && IsWindowEnabled(window) &&
+        ownedByDialog(window, search->dialog)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The window a new box belongs to: the one box (or chooser) of this thread over the dialog
+// that can be answered now, which the new box then disables in turn; the dialog when none is
+// open. Closing the new box gives the answerable state back to that window, never to the
+// dialog under it.
+HWND boxOwner(HWND dialog) {
+    OpenBoxSearch search{dialog, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), findOpenBox, reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr ? search.found : dialog;
+}
+
+void showText(HWND dialog, const wchar_t* text) {
+    discardQueuedKeys();
+    MessageBoxW(boxOwner(dialog), text, nullptr, MB_OK);
+}
+
+// A code page 932 string as UTF-16, cut to size units; empty when it cannot be converted.
+void toWide(const char* text, wchar_t* out, int size) {
+    if (MultiByteToWideChar(CP_ACP, 0, text, -1, out, size) == 0) {
+        out[0] = L'\0';
+    }
+}
+
+// Fills the string-table format stringId into out (kFilledSize units): each %s with the next
+// of fields, %u with number. False when the format cannot be loaded.
+bool fill(UINT stringId,
+          const wchar_t* const* fields,
+          std::size_t fieldCount,
+          unsigned number,
+          wchar_t (&out)[kFilledSize]) {
+    wchar_t format[kMessageTextSize];
+    if (LoadStringW(appInstance, stringId, format, kMessageTextMax + 1) <= 0) {
+        return false;
+    }
+    wchar_t digits[16];
+    wchar_t* digit = digits + sizeof digits / sizeof digits[0];
+    *--digit = L'\0';
+    do {
+        *--digit = static_cast<wchar_t>(L'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+
+    std::size_t used = 0;
+    std::size_t at = 0;
+    const std::size_t end = kFilledSize - 1;
+    for (const wchar_t* p = format; *p != L'\0' && at < end;) {
+        const wchar_t* field = nullptr;
+        if (p[0] == L'%' && p[1] == L's') {
+            field = used < fieldCount ? fields[used++] : L"";
+        } else if (p[0] == L'%' && p[1] == L'u') {
+            field = digit;
+        }
+        if (field == nullptr) {
+            out[at++] = *p++;
+            continue;
+        }
+        for (; *field != L'\0' && at < end; ++field) {
+            out[at++] = *field;
+        }
+        p += 2;
+    }
+    out[at] = L'\0';
+    return true;
+}
+
+void showFilled(HWND dialog,
+                UINT stringId,
+                const wchar_t* const* fields,
+                std::size_t fieldCount,
+                unsigned number) {
+    wchar_t text[kFilledSize];
+    showText(dialog, fill(stringId, fields, fieldCount, number, text) ? text : nullptr);
 }
 
 }  // namespace
 
 void showStringMessage(HWND dialog, UINT stringId) {
-    showText(dialog, loadFormat(stringId) ? messageText : nullptr);
-}
-
-void showConvertFailed(HWND dialog, const char* path) {
-    char text[kConvertFailedSize];
-    wsprintfA(text, kConvertFailedFormat, path);
-    showText(dialog, text);
-}
-
-void showConvertFailedWide(HWND dialog, const wchar_t* path) {
-    wchar_t text[kConvertFailedSize];
-    wsprintfW(text, kConvertFailedFormatW, path);
-    showWideText(dialog, text);
-}
-
-void showWideFileMessage(HWND dialog, UINT stringId, const wchar_t* path) {
-    wchar_t format[kMessageTextSize];
-    wchar_t text[kWideFileMessageSize];
-    const wchar_t* shown = nullptr;
-    if (LoadStringW(appInstance, stringId, format, kMessageTextSize - 1) > 0) {
-        wsprintfW(text, format, path);
-        shown = text;
-    }
-    showWideText(dialog, shown);
+    showFilled(dialog, stringId, nullptr, 0, 0);
 }
 
 void showFileMessage(HWND dialog, UINT stringId, const char* first, const char* second) {
-    if (!loadFormat(stringId)) {
-        showText(dialog, nullptr);
-        return;
-    }
-    // Only "%s" is a field. The walk goes by characters, so a trail byte is never read as '%'.
-    const char* fields[] = {first, second};
-    std::size_t used = 0;
-    char text[kFileMessageSize];
-    char* out = text;
-    const char* end = text + sizeof text - 1;
-    for (const char* p = messageText; *p != '\0';) {
-        if (p[0] == '%' && p[1] == 's') {
-            if (used < sizeof fields / sizeof fields[0]) {
-                out = append(out, end, fields[used++]);
-            }
-            p += 2;
-            continue;
-        }
-        const char* next = nextChar(p);
-        while (p < next && out < end) {
-            *out++ = *p++;
-        }
-        p = next;
-    }
-    *out = '\0';
-    showText(dialog, text);
+    wchar_t firstWide[kDroppedPathSize];
+    wchar_t secondWide[kOutputPathSize];
+    toWide(first, firstWide, static_cast<int>(kDroppedPathSize));
+    toWide(second != nullptr ? second : "", secondWide, static_cast<int>(kOutputPathSize));
+    const wchar_t* fields[] = {firstWide, secondWide};
+    showFilled(dialog, stringId, fields, second != nullptr ? 2 : 1, 0);
+}
+
+void showWideFileMessage(HWND dialog, UINT stringId, const wchar_t* path) {
+    showFilled(dialog, stringId, &path, 1, 0);
 }
 
 void showNumberMessage(HWND dialog, UINT stringId, unsigned number) {
-    if (!loadFormat(stringId)) {
-        showText(dialog, nullptr);
-        return;
-    }
-    char text[kNumberMessageSize];
-    wsprintfA(text, messageText, number);
-    showText(dialog, text);
+    showFilled(dialog, stringId, nullptr, 0, number);
 }

@@ -18,8 +18,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The folder chooser hosts shell objects, which need an apartment-threaded COM on the
     // thread that runs it: this one.
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    // Its result is not looked at: a dialog that cannot be created ends the program quietly.
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainDialogProc, 0);
+    // A Unicode window, so that its field keeps what the user typed or pasted. Its result is not
+    // looked at: a dialog that cannot be created ends the program quietly.
+    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, mainDialogProc, 0);
     if (SUCCEEDED(com)) {
         CoUninitialize();
     }

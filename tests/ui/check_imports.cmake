@@ -2,8 +2,7 @@
 # Fails when the executable is not a GUI program or imports any DLL but the system's own that
 # Vandrel uses (a MinGW runtime DLL, say, would be missing on the user's machine).
 cmake_minimum_required(VERSION 3.25)
-# ntdll: the file index of an open file, asked without the volume query (platform/fs_win32.cpp).
-set(allowed KERNEL32.dll USER32.dll SHELL32.dll ole32.dll COMCTL32.dll msvcrt.dll ntdll.dll)
+set(allowed KERNEL32.dll USER32.dll SHELL32.dll ole32.dll COMCTL32.dll msvcrt.dll)
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "${OBJDUMP} could not read ${EXE}")

@@ -93,12 +93,16 @@ BOOL CALLBACK lookAtBoxChild(HWND child, LPARAM param) {
 void CALLBACK boxTick(HWND, UINT, UINT_PTR, DWORD) {
     for (std::size_t i = 0; i < run.held.size();) {
         const Run::HeldBox& h = run.held[i];
-        if (GetTickCount() - h.opened < run.session->boxHoldMs) {
+        if (GetTickCount() - h.opened < run.session->boxHoldMs || !IsWindowEnabled(h.box)) {
             ++i;
             continue;
         }
-        PostMessageA(h.box, WM_COMMAND, IDOK, 0);
+        // Answered at once, inside the loop that runs now, as a click would be: a message
+        // posted instead could reach the box after another box had disabled it.
+        const HWND box = h.box;
         run.held.erase(run.held.begin() + static_cast<std::ptrdiff_t>(i));
+        SendMessageA(box, WM_COMMAND, IDOK, 0);
+        return;
     }
 }
 
@@ -122,8 +126,11 @@ void recordBox(HWND box) {
     GetDlgItemTextW(box, 0xFFFF, wide, 2048);
     seen.wideText = wide;
     seen.caption = windowText(box);
-    seen.ownedByDialog = GetWindow(box, GW_OWNER) == run.session->dialog;
+    seen.window = box;
+    seen.owner = GetWindow(box, GW_OWNER);
+    seen.ownedByDialog = seen.owner == run.session->dialog;
     if (run.session->dialog != nullptr) {
+        seen.dialogEnabled = IsWindowEnabled(run.session->dialog) != FALSE;
         seen.statusLine = controlText(run.session->dialog, IDC_STATUS);
         seen.dialogVisible = IsWindowVisible(run.session->dialog) != FALSE;
     }
@@ -135,10 +142,6 @@ void recordBox(HWND box) {
     const std::size_t index = s->boxes.size() - 1;
     if (index < s->duringBoxes.size() && s->dialog != nullptr) {
         s->duringBoxes[index](s->dialog);
-    }
-    if (s->boxHoldMs == 0) {
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-        return;
     }
     run.held.push_back({box, index, GetTickCount()});
     if (run.boxTimer == 0) {

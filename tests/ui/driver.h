@@ -17,6 +17,9 @@ struct BoxSeen {
     std::string caption;            // the box's title
     std::string statusLine;         // Vandrel's status line at the moment the box appeared
     bool ownedByDialog = false;
+    HWND window = nullptr;       // the box itself (gone once it has closed)
+    HWND owner = nullptr;        // the window that owned it
+    bool dialogEnabled = false;  // whether Vandrel's window could be used while it was opening
     bool okButtonOnly = false;   // one visible button, IDOK, and no visible icon
     bool dialogVisible = false;  // whether Vandrel's window was already shown
 };
@@ -37,7 +40,9 @@ struct Session {
     // duringBoxes[i] runs when the i-th message box has opened, before it is answered: input it
     // posts reaches the dialog while the box is on screen, as a drop from the shell can.
     std::vector<Step> duringBoxes;
-    DWORD boxHoldMs = 0;  // each box is answered only after it has been open this long
+    // Each box is answered once it has been open this long and can be answered, as a user
+    // clicks only a box that is not disabled by another one over it.
+    DWORD boxHoldMs = 0;
     DWORD timeLimitMs = 20000;
 
     // What the run saw.

@@ -10,6 +10,7 @@
 #include "tests/ui/expect.h"
 #include "tests/ui/texts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -324,55 +325,6 @@ TEST(DropBatch, ADropDuringABoxRunsAfterTheBatchWithTheFolderOfThatMoment) {
     EXPECT_TRUE(released(drops[1]));
 }
 
-TEST(DropBatch, SixteenDropsWaitDuringABatchAndTheSeventeenthIsReleasedAtOnce) {
-    Files f;
-    const std::string out = f.path("out");
-    const std::string missing = f.path("missing.txt");
-    std::vector<std::string> lists;
-    for (int i = 0; i < 17; ++i) {
-        const std::string name = "w" + std::to_string(i);
-        lists.push_back(f.write(name + ".txt", trackList(name)));
-    }
-    std::vector<HGLOBAL> drops;
-    bool seventeenthFreed = false;
-    Session s;
-    s.duringBoxes = {
-        [&](HWND dialog) {
-            for (const std::string& list : lists) {
-                drops.push_back(dropFiles(dialog, {list}));
-            }
-        },
-        [&](HWND) { seventeenthFreed = released(drops.back()); },
-    };
-    s.steps = {
-        [&](HWND dialog) {
-            setFolder(dialog, out);
-            dropFiles(dialog, {missing});
-        },
-        [](HWND) { pressKey(VK_ESCAPE); },
-    };
-    runVandrel(&s);
-    expectCleanEnd(s);
-    ASSERT_EQ(s.boxes.size(), 2u);
-    expectFailureBox(s.boxes[0], missing + texts::kConvertFailed);
-    expectFailureBox(s.boxes[1], texts::kStillConverting);
-    EXPECT_TRUE(seventeenthFreed) << "released while its message was on screen";
-    for (int i = 0; i < 16; ++i) {
-        const std::string name = "w" + std::to_string(i);
-        EXPECT_EQ(showBytes(readBytes(joinPath(out, name + "_csv.csv"))),
-                  showBytes(tagTable(name, ",")));
-    }
-    EXPECT_FALSE(fileExists(joinPath(out, "w16_csv.csv")));
-    ASSERT_EQ(drops.size(), 17u);
-    for (HGLOBAL drop : drops) {
-        EXPECT_TRUE(released(drop));
-    }
-    for (int i = 0; i < 17; ++i) {
-        EXPECT_EQ(showBytes(readBytes(lists[static_cast<std::size_t>(i)])),
-                  showBytes(trackList("w" + std::to_string(i))));
-    }
-}
-
 TEST(DropBatch, KeysTypedBeforeAFailureBoxDoNotCloseIt) {
     Files f;
     const std::string missing = f.path("missing.txt");
@@ -395,6 +347,281 @@ TEST(DropBatch, KeysTypedBeforeAFailureBoxDoNotCloseIt) {
     for (const BoxSeen& box : s.boxes) {
         expectFailureBox(box, missing + texts::kConvertFailed);
         EXPECT_FALSE(box.closedUnanswered) << "a key typed before the box opened closed it";
+    }
+}
+
+// The folder "hard" below f, as the link fixture's folders are made but with a hard link: the
+// list a.txt, the file other with its bytes, and a_csv.csv another name of other.
+std::string hardLinkedFolder(const Files& f, const std::string& other, const std::string& bytes) {
+    const std::string hard = f.path("hard");
+    EXPECT_TRUE(CreateDirectoryA(hard.c_str(), nullptr));
+    EXPECT_TRUE(writeBytes(hard + "\\a.txt", "[A/a]\r\n1 x\r\n"));
+    EXPECT_TRUE(writeBytes(joinPath(hard, other), bytes));
+    EXPECT_TRUE(
+        CreateHardLinkA((hard + "\\a_csv.csv").c_str(), joinPath(hard, other).c_str(), nullptr));
+    return hard;
+}
+
+// A table whose name leads to another list of the same drop (a hard or symbolic link to it, or
+// the list itself) is refused with a message; that list is still converted, and no file of the
+// folder changes but the new tables.
+TEST(DropLinks, ATableThatIsAnotherFileOfTheDropIsRefused) {
+    const char* fixture = std::getenv("VANDREL_LINK_FIXTURE");
+    ASSERT_NE(fixture, nullptr) << "the symbolic-link fixture was not made";
+    Files f;
+    const std::string hard = hardLinkedFolder(f, "b.txt", "[B/b]\r\n1 y\r\n");
+    // x_csv.csv, a track list of its own, dropped with x.txt
+    const std::string named = f.path("named");
+    ASSERT_TRUE(CreateDirectoryA(named.c_str(), nullptr));
+    ASSERT_TRUE(writeBytes(named + "\\x.txt", "[X/x]\r\n1 x\r\n"));
+    ASSERT_TRUE(writeBytes(named + "\\x_csv.csv", "[Y/y]\r\n1 y\r\n"));
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string first, second;  // dropped in this order; the first one's table is refused
+        std::string refusedTable;
+        std::string newTable, newTableBytes;  // what the second one gives
+    } cases[] = {
+        {"hard link", hard, "a.txt", "b.txt", "a_csv.csv", "b_csv.csv", "y,b,B,,-none-\r\n"},
+        {"symbolic link", std::string(fixture) + "\\pair", "a.txt", "b.txt", "a_csv.csv",
+         "b_csv.csv", "y,b,B,,-none-\r\n"},
+        {"the list itself", named, "x.txt", "x_csv.csv", "x_csv.csv", "x_csv_csv.csv",
+         "y,y,Y,,-none-\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = snapshot(c.folder);
+        ASSERT_FALSE(before.empty());
+        const std::string first = joinPath(c.folder, c.first);
+        const DropRun r = dropOnce(c.folder, {first, joinPath(c.folder, c.second)});
+        ASSERT_EQ(r.session.boxes.size(), 1u);
+        expectFailureBox(r.session.boxes[0], first + texts::kTableIsDroppedMiddle +
+                                                 joinPath(c.folder, c.refusedTable) +
+                                                 texts::kTableIsDroppedAfter);
+        auto after = snapshot(c.folder);
+        const auto table = std::find_if(after.begin(), after.end(),
+                                        [&](const auto& e) { return e.first == c.newTable; });
+        ASSERT_NE(table, after.end());
+        EXPECT_EQ(table->second, showBytes(c.newTableBytes));
+        after.erase(table);
+        EXPECT_EQ(after, before);
+    }
+}
+
+// A table name that is a link to a file no drop names gets the table; that file keeps its
+// bytes.
+TEST(DropLinks, ATableNameLinkedToAnotherFileIsReplacedAndThatFileKept) {
+    const char* fixture = std::getenv("VANDREL_LINK_FIXTURE");
+    ASSERT_NE(fixture, nullptr) << "the symbolic-link fixture was not made";
+    Files f;
+    const std::string hard = hardLinkedFolder(f, "keep.txt", "not a table\r\n");
+    for (const std::string& folder : {hard, std::string(fixture) + "\\keep"}) {
+        SCOPED_TRACE(folder);
+        const DropRun r = dropOnce(folder, {joinPath(folder, "a.txt")});
+        EXPECT_TRUE(r.session.boxes.empty());
+        EXPECT_EQ(showBytes(readBytes(joinPath(folder, "a_csv.csv"))),
+                  showBytes("x,a,A,,-none-\r\n"));
+        EXPECT_EQ(showBytes(readBytes(joinPath(folder, "keep.txt"))), showBytes("not a table\r\n"));
+        EXPECT_EQ(showBytes(readBytes(joinPath(folder, "a.txt"))), showBytes("[A/a]\r\n1 x\r\n"));
+        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"a.txt", "a_csv.csv", "keep.txt"}));
+    }
+}
+
+// The disk fills up part-way through a table: the old table of that name keeps every byte,
+// and nothing is left beside it.
+TEST(DropVolumes, ADiskThatFillsUpLeavesTheOldTableWhole) {
+    const char* small = std::getenv("VANDREL_SMALL_VOLUME");
+    if (small == nullptr || !fileExists(joinPath(small, "mounted"))) {
+        GTEST_SKIP() << "no small file system could be mounted for this run (it needs root): "
+                        "the full-disk case is not tested";
+    }
+    const std::string volume = small;
+    Files f;
+    std::string rows = "[A/B]\r\n";
+    for (int i = 1; i <= 20000; ++i) {
+        rows += std::to_string(i) + " title of a track\r\n";
+    }
+    const std::string list = f.write("big.txt", rows);
+    const std::string table = joinPath(volume, "big_csv.csv");
+    ASSERT_TRUE(writeBytes(table, std::string(16 * 1024, 'o')));
+    const auto before = snapshot(volume);
+    const DropRun r = dropOnce(volume, {list});
+    ASSERT_EQ(r.session.boxes.size(), 1u);
+    expectFailureBox(r.session.boxes[0], list + texts::kConvertFailed);
+    EXPECT_EQ(snapshot(volume), before);
+    EXPECT_EQ(showBytes(readBytes(list)), showBytes(rows));
+    DeleteFileA(table.c_str());
+}
+
+// An output folder on a file system mounted without a drive letter of its own (/dev/shm, seen
+// through Z:): tables are written there, an old one replaced, and a link to the input refused.
+TEST(DropVolumes, AFolderOnAMountWithoutADriveLetterWorks) {
+    const std::string shm = "Z:\\dev\\shm";
+    if (!isFolderOnDisk(shm)) {
+        GTEST_SKIP() << "no /dev/shm here: the second mount is not tested";
+    }
+    const std::string folder = shm + "\\vandrel-" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string a = joinPath(folder, "a.txt"), b = joinPath(folder, "b.txt");
+    ASSERT_TRUE(writeBytes(a, trackList("a")));
+    ASSERT_TRUE(writeBytes(b, trackList("b")));
+    ASSERT_TRUE(CreateHardLinkA(joinPath(folder, "a_csv.csv").c_str(), a.c_str(), nullptr));
+    ASSERT_TRUE(writeBytes(joinPath(folder, "b_csv.csv"), "old table"));
+    const DropRun r = dropOnce(folder, {a, b});
+    ASSERT_EQ(r.session.boxes.size(), 1u);
+    expectFailureBox(r.session.boxes[0], a + texts::kConvertFailed);
+    EXPECT_EQ(showBytes(readBytes(a)), showBytes(trackList("a")));
+    EXPECT_EQ(showBytes(readBytes(joinPath(folder, "a_csv.csv"))), showBytes(trackList("a")));
+    EXPECT_EQ(showBytes(readBytes(joinPath(folder, "b_csv.csv"))), showBytes(tagTable("b", ",")));
+    EXPECT_EQ(entriesOf(folder),
+              (std::vector<std::string>{"a.txt", "a_csv.csv", "b.txt", "b_csv.csv"}));
+    removeTree(folder);
+}
+
+// What is pasted into the folder field is what the drop reads: a character code page 932 cannot
+// spell is refused by name, never guessed (é as e, ¥ as a backslash), and a text of more than
+// 260 bytes is too long however few characters it has. Nothing is created for either.
+TEST(DropFolderText, PastedTextIsReadExactly) {
+    Files f;
+    const std::string list = f.write("list.txt", trackList("L"));
+    std::wstring kanji = widePath(f.scratch) + L"\\";
+    while (WideCharToMultiByte(CP_ACP, 0, kanji.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1 <
+           265) {
+        kanji += L"\u8868";  // 表, two bytes
+    }
+    if (WideCharToMultiByte(CP_ACP, 0, kanji.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1 ==
+        266) {
+        kanji += L"x";
+    }
+    const struct {
+        const char* name;
+        std::wstring text;
+        std::wstring shown;  // the box's text
+    } cases[] = {
+        {"e with an accent", widePath(f.scratch) + L"\\out\u00E9",
+         widePath(f.scratch) + L"\\out\u00E9" + widePath(texts::kFolderNotShiftJisAfter)},
+        {"yen sign", widePath(f.scratch) + L"\\a\u00A5b",
+         widePath(f.scratch) + L"\\a\u00A5b" + widePath(texts::kFolderNotShiftJisAfter)},
+        {"267 bytes of kanji", kanji, widePath(texts::kFolderTooLong)},
+    };
+    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, kanji.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1,
+              267);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool pasted = false;
+        std::wstring field;
+        Session s;
+        s.steps = {
+            [&](HWND dialog) {
+                pasted = pasteFolder(dialog, c.text);
+                field = fieldText(dialog);
+                dropFiles(dialog, {list});
+            },
+            [](HWND) { pressKey(VK_ESCAPE); },
+        };
+        runVandrel(&s);
+        expectCleanEnd(s);
+        ASSERT_TRUE(pasted);
+        EXPECT_TRUE(field == c.text) << "the field does not hold what was pasted";
+        ASSERT_EQ(s.boxes.size(), 1u);
+        EXPECT_TRUE(s.boxes[0].wideText == c.shown) << showBytes(s.boxes[0].text);
+        EXPECT_TRUE(s.boxes[0].ownedByDialog);
+        EXPECT_TRUE(s.boxes[0].okButtonOnly);
+        EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
+    }
+}
+
+// A folder text with a name that Windows would cut (trailing dots and spaces) is refused before
+// any folder is made.
+TEST(DropFolderText, ANameWindowsWouldChangeIsRefusedAndNothingMade) {
+    for (const char* name : {"out. .", "out2   ", "deeper.\\out"}) {
+        SCOPED_TRACE(name);
+        Files f;
+        const std::string list = f.write("list.txt", trackList("L"));
+        const std::string folder = f.path(name);
+        const DropRun r = dropOnce(folder, {list});
+        ASSERT_EQ(r.session.boxes.size(), 1u);
+        expectFailureBox(r.session.boxes[0], folder + texts::kFolderChangedAfter);
+        EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
+        EXPECT_EQ(r.status, "") << "nothing was converted";
+    }
+}
+
+// With no window manager to raise a box: a failure box is open, sixteen drops wait, the
+// seventeenth is released at once and brings the "still converting" box over the failure box,
+// and an eighteenth while that is open is released, counted and told. The dialog stays disabled
+// until the last box has closed, and each box belongs to the one it opened over, so none is
+// ever under the dialog.
+TEST(DropBatch, SixteenDropsWaitLaterOnesAreToldAndBoxesStayInOrder) {
+    Files f;
+    const std::string out = f.path("out");
+    const std::string missing = f.path("missing.txt");
+    std::vector<std::string> lists;
+    for (int i = 0; i < 18; ++i) {
+        lists.push_back(f.write("w" + std::to_string(i) + ".txt", trackList(std::to_string(i))));
+    }
+    std::vector<HGLOBAL> drops;
+    bool seventeenthFreed = false, failureBoxAboveDialog = false, dialogEnabledDuringCount = true;
+    Session s;
+    s.boxHoldMs = 300;
+    s.duringBoxes = {
+        [&](HWND dialog) {
+            for (std::size_t i = 0; i < 17; ++i) {
+                drops.push_back(dropFiles(dialog, {lists[i]}));
+            }
+        },
+        [&](HWND dialog) {
+            seventeenthFreed = released(drops.back());
+            drops.push_back(dropFiles(dialog, {lists[17]}));
+        },
+        [&](HWND dialog) {
+            dialogEnabledDuringCount = IsWindowEnabled(dialog) != FALSE;
+            // The failure box is still open, and above the dialog in the z-order.
+            for (HWND w = GetWindow(dialog, GW_HWNDPREV); w != nullptr;
+                 w = GetWindow(w, GW_HWNDPREV)) {
+                if (!s.boxes.empty() && w == s.boxes[0].window) {
+                    failureBoxAboveDialog = true;
+                }
+            }
+        },
+    };
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, out);
+            dropFiles(dialog, {missing});
+        },
+        [](HWND) { pressKey(VK_ESCAPE); },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    ASSERT_EQ(s.boxes.size(), 3u);
+    expectFailureBox(s.boxes[0], missing + texts::kConvertFailed);
+    EXPECT_EQ(showBytes(s.boxes[1].text), showBytes(texts::kStillConverting));
+    EXPECT_EQ(s.boxes[1].owner, s.boxes[0].window) << "the busy box belongs to the failure box";
+    EXPECT_FALSE(s.boxes[1].dialogEnabled);
+    EXPECT_EQ(showBytes(s.boxes[2].text),
+              showBytes(texts::kMoreDropsRefusedBefore + "1" + texts::kMoreDropsRefusedAfter));
+    EXPECT_EQ(s.boxes[2].owner, s.boxes[0].window);
+    EXPECT_FALSE(dialogEnabledDuringCount) << "a closed box enabled the dialog under another";
+    EXPECT_TRUE(failureBoxAboveDialog);
+    for (const BoxSeen& box : s.boxes) {
+        EXPECT_FALSE(box.closedUnanswered);
+        EXPECT_TRUE(box.okButtonOnly);
+    }
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "w" + std::to_string(i);
+        EXPECT_EQ(showBytes(readBytes(joinPath(out, name + "_csv.csv"))),
+                  showBytes(tagTable(std::to_string(i), ",")));
+    }
+    EXPECT_TRUE(seventeenthFreed) << "released while its message was on screen";
+    EXPECT_FALSE(fileExists(joinPath(out, "w16_csv.csv")));
+    EXPECT_FALSE(fileExists(joinPath(out, "w17_csv.csv")));
+    ASSERT_EQ(drops.size(), 18u);
+    for (HGLOBAL drop : drops) {
+        EXPECT_TRUE(released(drop));
+    }
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        EXPECT_EQ(showBytes(readBytes(lists[i])), showBytes(trackList(std::to_string(i))));
     }
 }
 

@@ -203,7 +203,8 @@ TEST(Drop, RefusedDropsConvertNothingAndAreReleased) {
     } cases[] = {
         {"folder under a file", joinPath(aFile, "sub"), texts::kOutdirFailed,
          joinPath(joinPath(aFile, "sub"), "list_csv.csv")},
-        {"261 bytes", tooLong, texts::kNoMemory, f.path("long" + texts::kHyo + "\\list_csv.csv")},
+        {"261 bytes", tooLong, texts::kFolderTooLong,
+         f.path("long" + texts::kHyo + "\\list_csv.csv")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,8 +8,10 @@
 #include "tests/ui/expect.h"
 #include "tests/ui/texts.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A track list whose header tail names it, so that each output shows which input it came from.
@@ -34,6 +36,42 @@ inline void focusField(HWND dialog) {
 
 inline bool released(HGLOBAL drop) {
     return GlobalSize(drop) == 0;
+}
+
+// Every file of folder (not below it) and its bytes.
+inline std::vector<std::pair<std::string, std::string>> snapshot(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : entriesOf(folder)) {
+        const std::string path = joinPath(folder, name);
+        if (!isFolderOnDisk(path)) {
+            files.emplace_back(name, showBytes(readBytesW(widePath(path))));
+        }
+    }
+    return files;
+}
+
+// Puts text on the clipboard and pastes it over the whole folder field, as Ctrl+V would.
+inline bool pasteFolder(HWND dialog, const std::wstring& text) {
+    if (!OpenClipboard(dialog)) {
+        return false;
+    }
+    EmptyClipboard();
+    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(memory), text.c_str(), size);
+    GlobalUnlock(memory);
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    HWND field = GetDlgItem(dialog, IDC_OUTDIR);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, WM_PASTE, 0, 0);
+    return set;
+}
+
+inline std::wstring fieldText(HWND dialog) {
+    wchar_t text[1024] = {};
+    GetDlgItemTextW(dialog, IDC_OUTDIR, text, 1024);
+    return text;
 }
 
 inline void expectFailureBox(const BoxSeen& box, const std::string& text) {
