@@ -1,5 +1,6 @@
 #include "convert/convert.h"
 
+#include "convert/utf8.h"
 #include "platform/fs.h"
 #include "text/sjis.h"
 
@@ -570,7 +571,8 @@ ConvertResult openOutput(const char* outputPath,
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          WrittenTables* written) {
+                          WrittenTables* written,
+                          TextRefusal* refusal) {
     FsFile in;
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
@@ -585,14 +587,35 @@ ConvertResult convertFile(const char* inputPath,
         fsClose(in);
         return ConvertResult::InputOpenFailed;
     }
+    // How a list is read is decided from all of it before the output is touched. A device has
+    // no start to go back to and is read as Shift-JIS.
+    ByteSource source{readOpenFile, &in};
+    ListEncoding encoding = {};
+    if (input.kind == FsKind::File) {
+        encoding = scanListEncoding(source);
+        if (encoding.failed || !fsRewind(in)) {
+            fsClose(in);
+            return ConvertResult::ReadFailed;
+        }
+        if (encoding.unrepresentable) {
+            if (refusal != nullptr) {
+                *refusal = TextRefusal{encoding.line, encoding.codePoint};
+            }
+            fsClose(in);
+            return ConvertResult::NotShiftJisText;
+        }
+    }
     FsFile out;
     ConvertResult result = openOutput(outputPath, in, &input, written, &out);
     if (result != ConvertResult::Ok) {
         fsClose(in);
         return result;
     }
-    result =
-        convertStreams(ByteSource{readOpenFile, &in}, ByteSink{writeOpenFile, &out}, separator);
+    Utf8Reader utf8;
+    if (encoding.utf8) {
+        source = shiftJisFromUtf8(&utf8, source);
+    }
+    result = convertStreams(source, ByteSink{writeOpenFile, &out}, separator);
     if (!fsClose(out) && result != ConvertResult::ReadFailed) {
         result = ConvertResult::WriteFailed;
     }

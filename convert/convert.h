@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 
 #include <cstddef>
+#include <cstdint>
 
 constexpr std::size_t kHeadMax = 128;     // longest header head kept
 constexpr std::size_t kTailMax = 64;      // longest header tail kept
@@ -26,6 +27,14 @@ enum class ConvertResult : int {
     WriteFailed = 5,       // writing, flushing or closing the tag table failed
     AlreadyWritten = 6,    // the output is a table this batch has written already; neither file
                            // was touched
+    NotShiftJisText = 7,   // a UTF-8 list holds a character that code page 932 has no form for;
+                           // the output was not touched
+};
+
+// Where a list refused with NotShiftJisText holds its first such character.
+struct TextRefusal {
+    std::uint32_t line;       // from 1
+    std::uint32_t codePoint;  // U+FFFD for bytes after a UTF-8 mark that are not UTF-8
 };
 
 // The tables one batch has written. The caller owns ids (capacity entries) and keeps
@@ -77,6 +86,9 @@ int convertTrackList(LineReader* in, LineWriter* out, const char* separator);
 ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator);
 
 // Converts the track list at inputPath into the tag table at outputPath (created or emptied).
+// A list saved as UTF-8 (see convert/utf8.h) is converted as its code page 932 bytes; one
+// holding a character without such a form gives NotShiftJisText, with the character and its
+// line in *refusal when refusal is given, before the output is opened.
 // Never touches the input: the output is opened once, without emptying it, and emptied only when
 // its identity is known and differs from the input's; outputPath naming the input file, or an
 // identity that cannot be read, gives OutputOpenFailed with both files as they were.
@@ -87,4 +99,5 @@ ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separ
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          WrittenTables* written = nullptr);
+                          WrittenTables* written = nullptr,
+                          TextRefusal* refusal = nullptr);
