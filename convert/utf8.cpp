@@ -1,31 +1,12 @@
 #include "convert/utf8.h"
 
 #include "text/cp932.h"
-#include "text/sjis.h"
 
 namespace {
 
 constexpr std::uint32_t kMark = 0xFEFF;
 constexpr std::uint32_t kReplacement = 0xFFFD;
 constexpr unsigned char kCtrlZ = 0x1A;
-
-// Whether the bytes so far can be code page 932 text, one byte at a time: a lead byte waits
-// for the byte after it, and the pair must be a character, as must every other byte alone.
-struct Cp932Check {
-    unsigned char lead;  // a lead byte waiting for its partner, or 0
-    bool valid;
-};
-
-void cp932Step(Cp932Check* c, unsigned char b) {
-    if (c->lead != 0) {
-        c->valid = c->valid && isCp932Pair(c->lead, b);
-        c->lead = 0;
-    } else if (isLeadByte(b)) {
-        c->lead = b;
-    } else {
-        c->valid = c->valid && isCp932Single(b);
-    }
-}
 
 // Counts lines as the reader ends them: LF, CR LF and a lone CR each end one.
 struct LineCount {
@@ -156,7 +137,7 @@ ListEncoding scanListEncoding(ByteSource source) {
         }
         for (std::size_t i = 0; i < len && !ended; ++i) {
             const unsigned char b = block[i];
-            cp932Step(&cp932, b);
+            cp932CheckByte(&cp932, b);
             const int step = utf8Step(&decoder, b);
             if (step == 0) {
                 continue;
@@ -198,8 +179,7 @@ ListEncoding scanListEncoding(ByteSource source) {
         result.line = lines.line;
         result.codePoint = kReplacement;
     }
-    const bool cp932Text = cp932.valid && cp932.lead == 0;
-    result.utf8 = result.marked || (wellFormed && multibyte && !cp932Text);
+    result.utf8 = result.marked || (wellFormed && multibyte && !cp932CheckIsText(cp932));
     result.unrepresentable = result.unrepresentable && result.utf8;
     return result;
 }
