@@ -21,3 +21,4 @@
 #define IDS_NAME_NOT_SHIFT_JIS 6  // format: a dropped path with characters CP 932 lacks
 #define IDS_ALREADY_WRITTEN 7     // format: a dropped path and the table it would replace
 #define IDS_TOO_MANY_FILES 8      // format: more files in one drop than a batch can track
+#define IDS_TEXT_NOT_SHIFT_JIS 9  // format: a dropped path, a line, a character CP 932 lacks, its code

@@ -123,9 +123,12 @@ int runBatch(HWND dialog, HDROP drop) {
         outputPathFor(folder, path, output);
         // Shown before converting, so during a long file the user sees which one is written.
         SendDlgItemMessageA(dialog, IDC_STATUS, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(output));
-        const ConvertResult result = convertFile(path, output, separator, &written);
+        TextRefusal refusal = {};
+        const ConvertResult result = convertFile(path, output, separator, &written, &refusal);
         if (result == ConvertResult::AlreadyWritten) {
             showFileMessage(dialog, IDS_ALREADY_WRITTEN, path, output);
+        } else if (result == ConvertResult::NotShiftJisText) {
+            showTextNotShiftJis(dialog, wide, refusal.line, refusal.codePoint);
         } else if (result != ConvertResult::Ok) {
             showConvertFailed(dialog, path);
         }

@@ -1,6 +1,7 @@
 // The messages: string-table texts and formats shown in message boxes owned by the dialog.
 
 #include "outdir/outdir.h"
+#include "res/resource.h"
 #include "text/sjis.h"
 #include "ui/ui.h"
 
@@ -26,9 +27,12 @@ constexpr std::size_t kConvertFailedSize = kDroppedPathSize + kConvertFailedSuff
 constexpr std::size_t kFormatSize = static_cast<std::size_t>(kMessageTextSize);
 constexpr std::size_t kWideFileMessageSize = kDroppedPathSize + kFormatSize;
 constexpr std::size_t kNumberMessageSize = kFormatSize + sizeof "4294967295";
+// The path, the line number, the character (two UTF-16 units at most) and its code (six digits).
+constexpr std::size_t kTextMessageSize = kWideFileMessageSize + sizeof "4294967295" + 2 + 6;
 static_assert(kConvertFailedSize <= kWsprintfMax, "the failure text must fit wsprintfA's limit");
 static_assert(kWideFileMessageSize <= kWsprintfMax, "a wide message must fit wsprintfW's limit");
 static_assert(kNumberMessageSize <= kWsprintfMax, "a number message must fit wsprintfA's limit");
+static_assert(kTextMessageSize <= kWsprintfMax, "the text message must fit wsprintfW's limit");
 
 // Two paths and the format around them: any filled format fits whole.
 constexpr std::size_t kFileMessageSize = kDroppedPathSize + kOutputPathSize + kFormatSize;
@@ -91,6 +95,25 @@ void showWideFileMessage(HWND dialog, UINT stringId, const wchar_t* path) {
         shown = text;
     }
     showWideText(dialog, shown);
+}
+
+void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsigned codePoint) {
+    wchar_t format[kMessageTextSize];
+    if (LoadStringW(appInstance, IDS_TEXT_NOT_SHIFT_JIS, format, kMessageTextSize - 1) <= 0) {
+        showWideText(dialog, nullptr);
+        return;
+    }
+    // The character as the box draws it: one unit, or a surrogate pair beyond the BMP.
+    wchar_t shown[3] = {static_cast<wchar_t>(codePoint), L'\0', L'\0'};
+    if (codePoint > 0xFFFF && codePoint <= 0x10FFFF) {
+        shown[0] = static_cast<wchar_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+        shown[1] = static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    }
+    wchar_t code[16];
+    wsprintfW(code, L"%04X", codePoint);
+    wchar_t text[kTextMessageSize];
+    wsprintfW(text, format, path, line, shown, code);
+    showWideText(dialog, text);
 }
 
 void showFileMessage(HWND dialog, UINT stringId, const char* first, const char* second) {

@@ -29,6 +29,10 @@ void showConvertFailedWide(HWND dialog, const wchar_t* path);
 // 515 characters), for a name that code page 932 cannot spell.
 void showWideFileMessage(HWND dialog, UINT stringId, const wchar_t* path);
 
+// Shows IDS_TEXT_NOT_SHIFT_JIS for the wide path (at most 515 characters): line holds the
+// character codePoint (shown as itself and as U+XXXX), which code page 932 cannot hold.
+void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsigned codePoint);
+
 // Shows the string-table format stringId with its %s fields filled, in order, from the given
 // byte strings (a dropped path of at most 515 bytes, then an output path); a field with no
 // string left stays empty.
