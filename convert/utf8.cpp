@@ -41,7 +41,15 @@ std::size_t readUtf8(void* handle, unsigned char* dst, std::size_t cap, bool* fa
                 break;
             }
         }
-        const int step = utf8Step(&r->decoder, r->block[r->pos++]);
+        const unsigned char b = r->block[r->pos++];
+        // An ASCII byte between characters is its own character and its own code page 932 form.
+        if (b < 0x80 && r->decoder.need == 0) {
+            r->first = false;
+            dst[n++] = b;
+            r->ended = b == kCtrlZ;
+            continue;
+        }
+        const int step = utf8Step(&r->decoder, b);
         if (step == 0) {
             continue;
         }
@@ -137,6 +145,14 @@ ListEncoding scanListEncoding(ByteSource source) {
         }
         for (std::size_t i = 0; i < len && !ended; ++i) {
             const unsigned char b = block[i];
+            // An ASCII byte between characters in both readings is a character in both, and one
+            // with a form: only Ctrl-Z and the line ends matter.
+            if (b < 0x80 && decoder.need == 0 && cp932.lead == 0) {
+                first = false;
+                ended = b == kCtrlZ;
+                countLine(&lines, b);
+                continue;
+            }
             cp932CheckByte(&cp932, b);
             const int step = utf8Step(&decoder, b);
             if (step == 0) {

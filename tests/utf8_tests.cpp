@@ -65,6 +65,15 @@ std::string utf8FromShiftJis(const std::string& sjis) {
     return out;
 }
 
+// The readers pass ASCII through without asking the table: that holds only while every ASCII
+// byte is a character alone and the code page 932 form of its own code point.
+TEST(Utf8Lists, AsciiIsItsOwnCodePage932Form) {
+    for (std::uint32_t b = 0; b < 0x80; ++b) {
+        EXPECT_EQ(cp932Form(b), static_cast<int>(b)) << b;
+        EXPECT_TRUE(isCp932Single(static_cast<unsigned char>(b))) << b;
+    }
+}
+
 struct Converted {
     ConvertResult result;
     std::string table;
