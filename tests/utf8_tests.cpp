@@ -1,6 +1,7 @@
 // Track lists saved as UTF-8: recognised from the whole list, converted as their code page 932
 // bytes, refused when a character has no such form; every other list read as before.
 #include "convert/convert.h"
+#include "convert/utf8.h"
 #include "tests/testutil.h"
 #include "text/cp932.h"
 
@@ -214,6 +215,67 @@ TEST(Utf8Lists, ReadAsTheirShiftJisBytesOrAsBefore) {
     // Spelt out once: the title, the shared texts and the note found after the full-width colon.
     EXPECT_EQ(convertBytes(dir, "[" + kAiu + "/b]\n" + trackUtf8 + "\n").table,
               titleSjis + ",b," + kAiuSjis + ",,-none-,\x89\xD4\x8E\x71\r\n");
+}
+
+// Short Japanese Shift-JIS texts are now and then well-formed UTF-8 too (縺ゅ≠ is ああ); only the
+// code page 932 rule keeps them Shift-JIS. Texts of one to six characters drawn from kana, kanji,
+// half-width katakana, symbols and ASCII, and lists made of such lines: none is read as UTF-8,
+// and enough of them are well-formed UTF-8 for that to mean something.
+TEST(Utf8Lists, ShiftJisTextsAreNeverReadAsUtf8) {
+    // Five pools, drawn from in the proportions of the weights: kana, kanji, half-width
+    // katakana, ASCII, and the other symbols (the user-defined area left out).
+    std::vector<std::string> pools[5];
+    for (std::uint32_t cp = 0x20; cp < 0x10000; ++cp) {
+        const int form = cp932Form(cp);
+        if (form <= 0 || (cp >= 0xE000 && cp <= 0xF8FF)) {
+            continue;
+        }
+        const std::size_t pool = cp >= 0x3041 && cp <= 0x30F6   ? 0
+                                 : cp >= 0x4E00 && cp <= 0x9FFF ? 1
+                                 : cp >= 0xFF61 && cp <= 0xFF9F ? 2
+                                 : cp < 0x7F                    ? 3
+                                                                : 4;
+        pools[pool].push_back(
+            form > 0xFF ? std::string{static_cast<char>(form >> 8), static_cast<char>(form & 0xFF)}
+                        : std::string(1, static_cast<char>(form)));
+    }
+    const std::size_t weights[5] = {35, 35, 10, 15, 5};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>(seed >> 8) % n;
+    };
+    const auto draw = [&] {
+        std::size_t w = next(100);
+        std::size_t pool = 0;
+        while (w >= weights[pool]) {
+            w -= weights[pool++];
+        }
+        return pools[pool][next(pools[pool].size())];
+    };
+    std::size_t wellFormed = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        for (std::size_t k = next(6) + 1; k > 0; --k) {
+            text += draw();
+        }
+        if (i % 2 == 1) {
+            text = "[" + text + "/b]\r\n1 " + text + "\r\n";
+        }
+        MemoryBytes bytes{reinterpret_cast<const unsigned char*>(text.data()), text.size(), 0};
+        const ListEncoding e = scanListEncoding(memorySource(&bytes));
+        Utf8Decoder d{};
+        bool utf8 = true;
+        bool multibyte = false;
+        for (const char c : text) {
+            const unsigned char b = static_cast<unsigned char>(c);
+            utf8 = utf8 && utf8Step(&d, b) >= 0;
+            multibyte = multibyte || b >= 0x80;
+        }
+        wellFormed += utf8 && d.need == 0 && multibyte ? 1 : 0;
+        ASSERT_FALSE(e.utf8) << showBytes(text);
+    }
+    EXPECT_GT(wellFormed, 1000u);
 }
 
 struct RefusalCase {
