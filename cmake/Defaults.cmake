@@ -1,9 +1,17 @@
 # Compiler settings every Vandrel target shares: warnings as errors, sanitizers on request,
-# a statically linked runtime for Windows builds.
+# the oldest Windows the headers declare, a statically linked runtime for Windows builds.
 
 if(VANDREL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Windows 7 is the oldest Windows the program runs on, so the headers declare nothing newer: a
+# call that would not load there fails to compile instead of failing at start. MinGW's own
+# default is Windows 10. No min and max macros over std::min and std::max, and none of the
+# headers that <windows.h> pulls in by default that a file does not include by name.
+if(WIN32)
+    add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX WIN32_LEAN_AND_MEAN)
 endif()
 
 if(MINGW)

@@ -168,11 +168,19 @@ std::string linkedPair(const std::string& root,
 // functions: folders whose output path is 260 bytes, just over and well over.
 TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
     const std::string content = "[A/B]\r\n1 x\r\n";
+    bool noSymbolicLinks = false;
     for (const std::size_t folderLength :
          {std::size_t{0}, std::size_t{250}, std::size_t{251}, std::size_t{260}}) {
         for (const LinkKind kind : {LinkKind::Hard, LinkKind::Symbolic}) {
             const char* kindName = kind == LinkKind::Hard ? "hard link" : "symbolic link";
             const std::string folder = linkedPair(dir, folderLength, kind, content);
+#ifdef _WIN32
+            if (folder.empty() && kind == LinkKind::Symbolic &&
+                std::getenv("VANDREL_LINK_FIXTURE") == nullptr) {
+                noSymbolicLinks = true;
+                continue;
+            }
+#endif
             if (folder.empty()) {
                 ADD_FAILURE() << "cannot make a " << kindName << " in a folder of " << folderLength
                               << " bytes";
@@ -191,6 +199,12 @@ TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
                 removeTree(folder);
             }
         }
+    }
+    if (noSymbolicLinks) {
+        GTEST_SKIP() << "hard links checked; the symbolic links come from the link fixture, "
+                        "which ctest makes: run scripts/lib/wine-ctest.sh <build> -R "
+                        "convert_tests, or make them with tests/link_fixture.cmake and name "
+                        "their folder in VANDREL_LINK_FIXTURE";
     }
 }
 

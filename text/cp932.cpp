@@ -4,7 +4,7 @@
 
 namespace {
 
-#include "text/cp932_table.inc"
+#include "cp932_table.inc"
 
 bool bitSet(const std::uint32_t* words, unsigned char b) {
     return (words[b / 32] >> (b % 32) & 1u) != 0;

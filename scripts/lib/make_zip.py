@@ -37,6 +37,9 @@ def main(argv):
     entries = [("Vandrel.exe", read(exe)), ("readme.txt", readme), ("LICENSE.txt", licence)]
     for path in sorted(glob.glob(os.path.join(root, "samples", "sample_*.txt"))):
         entries.append(("samples/" + os.path.basename(path), read(path)))
+    # The tables the samples give, so that a user can compare the ones Vandrel writes.
+    for path in sorted(glob.glob(os.path.join(root, "samples", "expected", "*.csv"))):
+        entries.append(("samples/expected/" + os.path.basename(path), read(path)))
 
     partial = target + ".part"
     with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:

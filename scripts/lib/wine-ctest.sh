@@ -13,15 +13,15 @@ arch=$(wine_build_arch "$build") || exit 2
 wine_use "$arch" "$build/wineprefix" || exit 2
 wine_prefix || exit 2
 
-# The tests' windows are not handed to a window manager: a virtual display has none, and Wine
-# otherwise waits for one each time a dialog is shown (about two seconds a dialog). The demo and
-# the package test keep the default, since they rely on focus moving as it does on a desktop.
-wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-    </dev/null >/dev/null 2>&1
+# The tests' windows are not handed to a window manager. The demo and the package test keep
+# one, since they rely on focus moving as it does on a desktop.
+wine_unmanaged
 wine_server_warm
 
-# ctest itself speaks the build machine's language, not the tests' Japanese locale.
-LANG=C.UTF-8 ctest --test-dir "$build" --output-on-failure --timeout 600 -j 4 "$@"
+# ctest itself speaks the build machine's language, not the tests' Japanese locale. As many
+# suites at once as the machine has cores: the two runs of the window's tests share the
+# display's pointer and take turns by their own lock, the rest are independent processes.
+LANG=C.UTF-8 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" "$@"
 rc=$?
 wine_server_stop
 exit $rc

@@ -6,6 +6,10 @@
 #   wine_prefix              makes the prefix on first use (once, under a lock) and refuses a
 #                            prefix made for the other architecture
 #   wine_run PROGRAM ARGS    runs a Windows program in the prefix
+#   wine_reg_set KEY NAME TYPE VALUE
+#                            sets one value under HKEY_CURRENT_USER\KEY of the prefix
+#   wine_unmanaged           hands no window to a window manager (for test runs)
+#   wine_dialog_font         draws the dialog font of Japanese Windows with its free look-alike
 #   wine_server_warm         keeps one wineserver running for the prefix, stdio detached
 #   wine_server_stop         ends every Wine process of the prefix and waits for them
 #   wine_build_arch BUILD    prints the architecture a CMake build folder's executables need
@@ -33,7 +37,9 @@ wine_use() {
     # LC_CTYPE would override it.
     unset LC_ALL LC_CTYPE LANGUAGE
     export LANG=ja_JP.UTF-8
-    export WINEARCH=$arch WINEPREFIX=$2 WINELOADER=$WINE
+    # Wine takes only an absolute prefix.
+    WINEPREFIX=$(realpath -m -- "$2") || return 2
+    export WINEARCH=$arch WINEPREFIX WINELOADER=$WINE
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
 }
@@ -44,9 +50,10 @@ wine_prefix() {
         (
             flock 9
             if [[ ! -f $WINEPREFIX/system.reg ]]; then
+                echo "wine.sh: making the Wine prefix $WINEPREFIX ($WINEARCH), once; it takes" \
+                    "about 20 seconds" >&2
                 "$WINE" wineboot --init </dev/null >/dev/null 2>&1
-                "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD \
-                    /d 0 /f </dev/null >/dev/null 2>&1
+                wine_reg_set 'Software\Wine\WineDbg' ShowCrashDialog REG_DWORD 0
                 wineserver -w
             fi
         ) 9>"$WINEPREFIX.lock"
@@ -59,6 +66,25 @@ wine_prefix() {
 
 wine_run() {
     "$WINE" "$@"
+}
+
+# A hung reg is ended rather than waited for; the caller sees its failure.
+wine_reg_set() {
+    timeout 60 "$WINE" reg add "HKCU\\$1" /v "$2" /t "$3" /d "$4" /f </dev/null >/dev/null 2>&1
+}
+
+# A virtual display has no window manager, and Wine would otherwise wait for one each time a
+# window is shown (about two seconds a dialog). Not for runs that rely on focus moving as it
+# does on a desktop.
+wine_unmanaged() {
+    wine_reg_set 'Software\Wine\X11 Driver' Managed REG_SZ N
+}
+
+# Japanese Windows draws the dialog's font, ＭＳ Ｐゴシック, which Debian does not have; its free
+# look-alike IPA Pゴシック (fonts-ipafont-gothic) stands in. Wine's own fallback is wider and
+# draws no underscore in the status line.
+wine_dialog_font() {
+    wine_reg_set 'Software\Wine\Fonts\Replacements' 'ＭＳ Ｐゴシック' REG_SZ IPAPGothic
 }
 
 # A server that inherited a caller's pipe would keep that caller waiting for ever, so its
