@@ -2,6 +2,7 @@
 
 #include "convert/convert_internal.h"
 #include "convert/lines_internal.h"
+#include "convert/utf8.h"
 #include "platform/fs.h"
 #include "text/sjis.h"
 
@@ -257,15 +258,14 @@ ConvertResult checkOutputName(const char* outputPath,
     return result;
 }
 
-// Writes the table into temp, closes it and moves it over outputPath when it is to stay, its
-// stamp into *placed when asked; the temporary file is gone either way.
+// Writes the table of what source gives into temp, closes it and moves it over outputPath when it
+// is to stay, its stamp into *placed when asked; the temporary file is gone either way.
 ConvertResult writeTable(const char* outputPath,
-                         FsFile in,
+                         ByteSource source,
                          FsTemp* temp,
                          const char* separator,
                          FsStamp* placed) {
-    ConvertResult result = convertStreams(ByteSource{readOpenFile, &in},
-                                          ByteSink{writeOpenFile, &temp->file}, separator);
+    ConvertResult result = convertStreams(source, ByteSink{writeOpenFile, &temp->file}, separator);
     FsFileInfo table;
     if (placed != nullptr && result != ConvertResult::ReadFailed &&
         !fsQueryStamp(temp->file, &table)) {
@@ -290,7 +290,8 @@ ConvertResult writeTable(const char* outputPath,
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          TableGuard* guard) {
+                          TableGuard* guard,
+                          TextRefusal* refusal) {
     FsFile in;
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
@@ -300,13 +301,35 @@ ConvertResult convertFile(const char* inputPath,
         fsClose(in);
         return ConvertResult::InputOpenFailed;
     }
+    // How a list is read is decided from all of it before the table's name is looked at. A
+    // device has no start to go back to and is read as Shift-JIS.
+    ByteSource source{readOpenFile, &in};
+    ListEncoding encoding = {};
+    if (input.kind == FsKind::File) {
+        encoding = scanListEncoding(source);
+        if (encoding.failed || !fsRewind(in)) {
+            fsClose(in);
+            return ConvertResult::ReadFailed;
+        }
+        if (encoding.unrepresentable) {
+            if (refusal != nullptr) {
+                *refusal = TextRefusal{encoding.line, encoding.codePoint};
+            }
+            fsClose(in);
+            return ConvertResult::NotShiftJisText;
+        }
+    }
+    Utf8Reader utf8;
+    if (encoding.utf8) {
+        source = shiftJisFromUtf8(&utf8, source);
+    }
     ConvertResult result = checkOutputName(outputPath, in, input, guard);
     FsTemp temp;
     if (result == ConvertResult::Ok && !fsCreateTempBeside(outputPath, &temp)) {
         result = ConvertResult::OutputOpenFailed;
     }
     if (result == ConvertResult::Ok) {
-        result = writeTable(outputPath, in, &temp, separator,
+        result = writeTable(outputPath, source, &temp, separator,
                             guard != nullptr ? guard->placed : nullptr);
     }
     fsClose(in);

@@ -5,6 +5,7 @@
 #include "platform/fs.h"
 
 #include <cstddef>
+#include <cstdint>
 
 enum class ConvertResult : int {
     Ok = 0,
@@ -19,6 +20,14 @@ enum class ConvertResult : int {
                            // was touched
     IsBatchInput = 7,      // the name leads to another track list of this batch; neither file
                            // was touched
+    NotShiftJisText = 8,   // a UTF-8 list holds a character that code page 932 has no form for;
+                           // the table's name was not touched
+};
+
+// Where a list refused with NotShiftJisText holds its first such character.
+struct TextRefusal {
+    std::uint32_t line;       // from 1
+    std::uint32_t codePoint;  // U+FFFD for bytes after a UTF-8 mark that are not UTF-8
 };
 
 // What a batch of conversions adds to one: convertFile asks checkExisting only when the
@@ -50,7 +59,11 @@ ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separ
 // the input: a name that leads to the input itself gives OutputOpenFailed. Identities are read
 // only when outputPath leads to an existing file whose stamp is alike the input's (a name with
 // nothing there is no input and no earlier table, and unlike stamps are two files).
+// A list saved as UTF-8 (see convert/utf8.h) is converted as its code page 932 bytes; one
+// holding a character without such a form gives NotShiftJisText, with the character and its
+// line in *refusal when refusal is given, before the table's name is looked at.
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          TableGuard* guard = nullptr);
+                          TableGuard* guard = nullptr,
+                          TextRefusal* refusal = nullptr);
