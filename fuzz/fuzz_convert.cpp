@@ -21,40 +21,6 @@
 
 namespace {
 
-// How the source hands the data out, so that block ends fall anywhere.
-enum class Chop { WholeBlocks, ByteByByte, ByTheData };
-
-struct ChoppedSource {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-    Chop chop;
-    std::size_t reads;
-};
-
-std::size_t readChopped(void* handle, unsigned char* dst, std::size_t cap, bool*) {
-    ChoppedSource* s = static_cast<ChoppedSource*>(handle);
-    std::size_t n = s->size - s->pos;
-    if (s->chop == Chop::ByteByByte) {
-        n = n < 1 ? n : 1;
-    } else if (s->chop == Chop::ByTheData && s->size > 0) {
-        // 1 to 256 bytes, as the data's own bytes say.
-        const std::size_t chunk = std::size_t{s->data[s->reads++ % s->size]} + 1;
-        n = n < chunk ? n : chunk;
-    }
-    n = n < cap ? n : cap;
-    if (n > 0) {
-        std::memcpy(dst, s->data + s->pos, n);
-    }
-    s->pos += n;
-    return n;
-}
-
-bool collect(void* handle, const unsigned char* src, std::size_t len) {
-    static_cast<std::string*>(handle)->append(reinterpret_cast<const char*>(src), len);
-    return true;
-}
-
 // The plain reader: fgets in the Windows text manner, one byte at a time. A line gets an LF
 // when a line end stopped it; a CR takes a directly following LF along; Ctrl-Z ends the input.
 bool plainReadLine(const std::uint8_t* data,

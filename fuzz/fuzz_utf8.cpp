@@ -18,36 +18,6 @@
 #include <vector>
 
 namespace {
-// A byte source over the fuzz input that hands it out one byte at a time, or in pieces of 1 to
-// 256 bytes as the data's own bytes say, so that block ends fall anywhere.
-struct ChoppedSource {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-    bool byteByByte;
-    std::size_t reads;
-};
-
-std::size_t readChopped(void* handle, unsigned char* dst, std::size_t cap, bool*) {
-    ChoppedSource* s = static_cast<ChoppedSource*>(handle);
-    std::size_t n = s->size - s->pos;
-    const std::size_t chunk =
-        s->byteByByte || n == 0 ? 1 : std::size_t{s->data[s->reads++ % s->size]} + 1;
-    n = n < chunk ? n : chunk;
-    n = n < cap ? n : cap;
-    if (n > 0) {
-        std::memcpy(dst, s->data + s->pos, n);
-    }
-    s->pos += n;
-    return n;
-}
-
-// A byte sink that appends to a std::string.
-bool appendToString(void* handle, const unsigned char* src, std::size_t len) {
-    static_cast<std::string*>(handle)->append(reinterpret_cast<const char*>(src), len);
-    return true;
-}
-
 // Table 3-7 of the Unicode Standard, written out: the length of the well-formed sequence at
 // p[0..n), or 0 when there is none.
 std::size_t plainSequence(const std::uint8_t* p, std::size_t n, std::uint32_t* cp) {
@@ -178,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const PlainDecision want = plainDecide(copy.get(), size);
     static Utf8Reader reader;
-    for (const bool byteByByte : {false, true}) {
-        ChoppedSource first{copy.get(), size, 0, byteByByte, 0};
+    for (const Chop chop : {Chop::ByTheData, Chop::ByteByByte}) {
+        ChoppedSource first{copy.get(), size, 0, chop, 0};
         ListEncoding got = scanListEncoding(ByteSource{readChopped, &first});
         check(!got.failed);
         check(got.utf8 == want.encoding.utf8);
@@ -192,11 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!got.utf8) {
             continue;
         }
-        ChoppedSource second{copy.get(), size, 0, byteByByte, 0};
+        ChoppedSource second{copy.get(), size, 0, chop, 0};
         std::string table;
         const ConvertResult result =
             convertStreams(shiftJisFromUtf8(&reader, ByteSource{readChopped, &second}),
-                           ByteSink{appendToString, &table}, ",");
+                           ByteSink{collect, &table}, ",");
         if (got.unrepresentable) {
             check(result == ConvertResult::ReadFailed);
             continue;
@@ -205,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           want.shiftJis.size(), 0};
         std::string plainTable;
         const ConvertResult plainResult =
-            convertStreams(memorySource(&bytes), ByteSink{appendToString, &plainTable}, ",");
+            convertStreams(memorySource(&bytes), ByteSink{collect, &plainTable}, ",");
         check(result == plainResult);
         check(table == plainTable);
     }
