@@ -10,11 +10,15 @@
 // median of the rounds' ratios, in wall-clock time and in processor time.
 //
 // The track lists are generated: realistic Shift-JIS lines whose titles fill the 48-byte field,
-// with a note after the full-width colon. Peak memory is read from a fresh process per size
+// with a note after the full-width colon; and the same list as a UTF-8 editor saves it (without
+// the mark, each title padded to the same 48 Shift-JIS bytes), which takes the first pass, the
+// rewind and the UTF-8 source besides. Peak memory is read from a fresh process per size
 // (this program started again with --convert-only), so nothing of the benchmark itself counts.
 //   bench_convert --generate MB PATH    writes the track list of about MB MB to PATH
+//   bench_convert --generate-utf8 MB PATH   the same list as UTF-8
 //   bench_convert --convert-only IN OUT converts IN into OUT once (for a profiler)
 #include "convert/convert.h"
+#include "convert/convert_internal.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -37,47 +41,61 @@ namespace {
 std::string gSelf;
 std::string gDir;
 
-// Writes a track list of about `megabytes` MB; gives its exact size.
-std::size_t generate(const std::string& path, std::size_t megabytes) {
+// Writes a track list of about `megabytes` MB, in Shift-JIS or UTF-8; gives its exact size.
+std::size_t generate(const std::string& path, std::size_t megabytes, bool utf8 = false) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
         std::perror(path.c_str());
         std::exit(1);
     }
-    std::fputs(
-        "[\x89\xC4\x82\xCC\x83\x41\x83\x8B\x83\x6F\x83\x80/\x8E\x52\x93\x63 \x91\xBE\x98\x59]\r\n",
-        f);
-    // 夏のアルバム / 山田 太郎 in cp932; titles of 24 two-byte characters fill the field.
-    const char* titles[] = {
-        "\x90\xC2\x8B\xF3\x82\xCC\x83\x5C\x83\x69\x83\x5E",  // 青空のソナタ
-        "\x95\x5C\x8E\xA6\x82\xB3\x82\xEA\x82\xBD\x96\xB2",  // 表示された夢
-        "\x83\x81\x83\x8D\x83\x66\x83\x42\x81\x5B",          // メロディー
+    // 夏のアルバム / 山田 太郎
+    std::fputs(utf8 ? "[\xE5\xA4\x8F\xE3\x81\xAE\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA0/"
+                      "\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E]\r\n"
+                    : "[\x89\xC4\x82\xCC\x83\x41\x83\x8B\x83\x6F\x83\x80/\x8E\x52\x93\x63 "
+                      "\x91\xBE\x98\x59]\r\n",
+               f);
+    // Each title in cp932 and in UTF-8; spaces fill the field to 48 Shift-JIS bytes.
+    const char* titles[][2] = {
+        {"\x90\xC2\x8B\xF3\x82\xCC\x83\x5C\x83\x69\x83\x5E",  // 青空のソナタ
+         "\xE9\x9D\x92\xE7\xA9\xBA\xE3\x81\xAE\xE3\x82\xBD\xE3\x83\x8A\xE3\x82\xBF"},
+        {"\x95\x5C\x8E\xA6\x82\xB3\x82\xEA\x82\xBD\x96\xB2",  // 表示された夢
+         "\xE8\xA1\xA8\xE7\xA4\xBA\xE3\x81\x95\xE3\x82\x8C\xE3\x81\x9F\xE5\xA4\xA2"},
+        {"\x83\x81\x83\x8D\x83\x66\x83\x42\x81\x5B",  // メロディー
+         "\xE3\x83\xA1\xE3\x83\xAD\xE3\x83\x87\xE3\x82\xA3\xE3\x83\xBC"},
     };
-    const char* note =
-        " 4:01 \x8D\xEC\x8B\xC8\x81\x46\x8E\x52\x93\x63 \x91\xBE\x98\x59\r\n";  // 作曲：山田 太郎
+    const char* notes[2] = {
+        " 4:01 \x8D\xEC\x8B\xC8\x81\x46\x8E\x52\x93\x63 \x91\xBE\x98\x59\r\n",  // 作曲：山田 太郎
+        " 4:01 \xE4\xBD\x9C\xE6\x9B\xB2\xEF\xBC\x9A\xE5\xB1\xB1\xE7\x94\xB0 "
+        "\xE5\xA4\xAA\xE9\x83\x8E\r\n",
+    };
+    const char* note = notes[utf8 ? 1 : 0];
+    // Both forms hold the same lines: the list ends where its Shift-JIS form reaches the size.
     std::size_t written = 0;
+    std::size_t shiftJisSize = 0;
     char line[256];
-    for (unsigned n = 1; written < megabytes * 1000000; ++n) {
-        const char* t = titles[n % 3];
-        int len = std::snprintf(line, sizeof line, "%u %s", n, t);
+    for (unsigned n = 1; shiftJisSize < megabytes * 1000000; ++n) {
+        const char* const* t = titles[n % 3];
+        int len = std::snprintf(line, sizeof line, "%u ", n);
         std::string padded(line, static_cast<std::size_t>(len));
-        const std::size_t numberLen = padded.find(' ') + 1;
-        padded.resize(numberLen + kTitleWidth, ' ');
+        padded += t[utf8 ? 1 : 0];
+        padded.append(kTitleWidth - std::strlen(t[0]), ' ');
         padded += note;
         std::fwrite(padded.data(), 1, padded.size(), f);
         written += padded.size();
+        shiftJisSize += static_cast<std::size_t>(len) + kTitleWidth + std::strlen(notes[0]);
     }
     std::fclose(f);
     return written;
 }
 
-const std::string& trackList(std::size_t megabytes, std::size_t* size) {
-    static std::string paths[2];
-    static std::size_t sizes[2];
-    const int slot = megabytes >= 100 ? 1 : 0;
+const std::string& trackList(std::size_t megabytes, bool utf8, std::size_t* size) {
+    static std::string paths[4];
+    static std::size_t sizes[4];
+    const int slot = (megabytes >= 100 ? 1 : 0) + (utf8 ? 2 : 0);
     if (paths[slot].empty()) {
-        paths[slot] = gDir + "/list-" + std::to_string(megabytes) + "mb.txt";
-        sizes[slot] = generate(paths[slot], megabytes);
+        paths[slot] =
+            gDir + "/list-" + std::to_string(megabytes) + (utf8 ? "mb-utf8" : "mb") + ".txt";
+        sizes[slot] = generate(paths[slot], megabytes, utf8);
     }
     *size = sizes[slot];
     return paths[slot];
@@ -147,7 +165,8 @@ double median(std::vector<double> v) {
 // The conversion and the raw copy in turns; state.range(1) rounds of one of each.
 void BM_ConvertVsCopy(benchmark::State& state) {
     std::size_t size = 0;
-    const std::string& in = trackList(static_cast<std::size_t>(state.range(0)), &size);
+    const std::string& in =
+        trackList(static_cast<std::size_t>(state.range(0)), state.range(2) != 0, &size);
     const std::string convertOut = gDir + "/convert_csv.csv";
     const std::string copyOut = gDir + "/copy.txt";
     const int rounds = static_cast<int>(state.range(1));
@@ -199,7 +218,8 @@ void BM_ConvertVsCopy(benchmark::State& state) {
 
 void BM_PeakMemory(benchmark::State& state) {
     std::size_t size = 0;
-    const std::string in = trackList(static_cast<std::size_t>(state.range(0)), &size);
+    const std::string in =
+        trackList(static_cast<std::size_t>(state.range(0)), state.range(1) != 0, &size);
     const std::string out = gDir + "/memory_csv.csv";
     long peakKb = 0;
     for (auto _ : state) {
@@ -223,11 +243,18 @@ void BM_PeakMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConvertVsCopy)
-    ->Args({200, 15})
-    ->ArgNames({"MB", "rounds"})
+    ->Args({200, 15, 0})
+    ->Args({200, 15, 1})
+    ->ArgNames({"MB", "rounds", "utf8"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakMemory)->Arg(20)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemory)
+    ->Args({20, 0})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->ArgNames({"MB", "utf8"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -235,8 +262,10 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--convert-only") == 0) {
         return convertFile(argv[2], argv[3], ",") == ConvertResult::Ok ? 0 : 1;
     }
-    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0) {
-        generate(argv[3], static_cast<std::size_t>(std::strtoul(argv[2], nullptr, 10)));
+    if (argc == 4 &&
+        (std::strcmp(argv[1], "--generate") == 0 || std::strcmp(argv[1], "--generate-utf8") == 0)) {
+        generate(argv[3], static_cast<std::size_t>(std::strtoul(argv[2], nullptr, 10)),
+                 std::strcmp(argv[1], "--generate-utf8") == 0);
         return 0;
     }
     char self[4096];

@@ -1,26 +1,34 @@
 #include "convert/convert.h"
 
+#include "convert/convert_internal.h"
+#include "convert/lines_internal.h"
+#include "convert/utf8.h"
 #include "platform/fs.h"
 #include "text/sjis.h"
 
 #include <cstdint>
 #include <cstring>
 
-// The per-line code is small and runs once per line: taken into its caller it costs no call,
-// no saved registers and no stack, which on short lines is a good part of the work.
-#if defined(_MSC_VER)
-#define VANDREL_HOT_INLINE __forceinline
-#elif defined(__GNUC__)
-#define VANDREL_HOT_INLINE inline __attribute__((always_inline))
-#else
-#define VANDREL_HOT_INLINE inline
-#endif
-
 namespace {
+
+// What every row of one track list shares, made once from its header line: the separator (one
+// byte, or none for an empty one) and the columns after the title (tail, head, the empty column
+// and "-none-"), each after a separator.
+struct RowTemplate {
+    char separator;
+    std::size_t separatorLen;
+    char middle[4 + kTailMax + kHeadMax + 6];
+    std::size_t middleLen;
+};
+
+// Every field is cut to its limit, so a row always fits kRowMax bytes.
+static_assert(kTitleWidth + sizeof(RowTemplate::middle) + 1 + kNoteMax + 2 <= kRowMax,
+              "the longest row must fit kRowMax bytes");
+static_assert(kRowMax <= kBlockSize, "a row must fit the writer's block whole");
 
 // The length kept of the len bytes at s for a field of at most maxBytes: whole characters.
 std::size_t fieldLength(const char* s, std::size_t len, std::size_t maxBytes) {
-    return wholeCharsLength(s, len < maxBytes ? len : maxBytes, maxBytes);
+    return len < maxBytes ? len : wholeCharsLength(s, maxBytes, maxBytes);
 }
 
 char* put(char* at, const char* s, std::size_t len) {
@@ -28,32 +36,15 @@ char* put(char* at, const char* s, std::size_t len) {
     return at + len;
 }
 
-// put for the short fields of a row, in moves of fixed size (which overlap where len is no
-// multiple of them) rather than a call; reads and writes only the len bytes.
-VANDREL_HOT_INLINE char* putShort(char* at, const char* s, std::size_t len) {
-    if (len >= 16) {
-        for (std::size_t i = 0; i + 16 < len; i += 16) {
-            std::memcpy(at + i, s + i, 16);
-        }
-        std::memcpy(at + len - 16, s + len - 16, 16);
-    } else if (len >= 8) {
-        std::memcpy(at, s, 8);
-        std::memcpy(at + len - 8, s + len - 8, 8);
-    } else if (len >= 4) {
-        std::memcpy(at, s, 4);
-        std::memcpy(at + len - 4, s + len - 4, 4);
-    } else if (len > 0) {
-        at[0] = s[0];
-        at[len / 2] = s[len / 2];
-        at[len - 1] = s[len - 1];
-    }
-    return at + len;
+// The index of the first byte b in text[from..len), or len.
+std::size_t find(const char* text, std::size_t from, std::size_t len, unsigned char b) {
+    const void* hit = from < len ? std::memchr(text + from, b, len - from) : nullptr;
+    return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - text) : len;
 }
 
-}  // namespace
-
-void readHeaderLine(const char* line, std::size_t len, const char* separator, RowTemplate* rows) {
-    const char* text = line;
+// Splits the header line's text (len bytes, no NUL among them, no line end) into its head and
+// tail, each cut to whole characters within its limit, and makes the rows' template.
+void readHeaderLine(const char* text, std::size_t len, const char* separator, RowTemplate* rows) {
     if (len > 0 && text[0] == '[') {
         ++text;
         --len;
@@ -68,375 +59,71 @@ void readHeaderLine(const char* line, std::size_t len, const char* separator, Ro
     }
     const std::size_t headLen = slash > 0 ? slash - 1 : len;
     const std::size_t tailStart = slash > 0 ? slash : len;
-    const std::size_t headKept = fieldLength(text, headLen, kHeadMax);
-    const std::size_t tailKept = fieldLength(text + tailStart, len - tailStart, kTailMax);
-
-    std::size_t sepLen = 0;
-    std::memset(rows->separator, 0, sizeof rows->separator);
-    while (sepLen < kSeparatorMax && separator[sepLen] != '\0') {
-        rows->separator[sepLen] = separator[sepLen];
-        ++sepLen;
-    }
-    rows->separatorLen = sepLen;
-    // tail, head, an empty column and the fixed text, each after a separator; the bytes after
-    // them are copied along with a short middle and are set too
-    std::memset(rows->middle, 0, sizeof rows->middle);
+    rows->separator = separator[0];
+    rows->separatorLen = separator[0] != '\0' ? 1 : 0;
+    const char* sep = &rows->separator;
     char* at = rows->middle;
-    at = put(at, rows->separator, sepLen);
-    at = put(at, text + tailStart, tailKept);
-    at = put(at, rows->separator, sepLen);
-    at = put(at, text, headKept);
-    at = put(at, rows->separator, sepLen);
-    at = put(at, rows->separator, sepLen);
+    at = put(at, sep, rows->separatorLen);
+    at = put(at, text + tailStart, fieldLength(text + tailStart, len - tailStart, kTailMax));
+    at = put(at, sep, rows->separatorLen);
+    at = put(at, text, fieldLength(text, headLen, kHeadMax));
+    at = put(at, sep, rows->separatorLen);
+    at = put(at, sep, rows->separatorLen);
     at = put(at, "-none-", 6);
     rows->middleLen = static_cast<std::size_t>(at - rows->middle);
 }
 
-namespace {
-
-#ifdef VANDREL_SCAN_SSE2
-// One bit per byte of the sixteen at p that equals b.
-inline std::uint64_t byteMask(const char* p, __m128i b) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, b)));
-}
-#endif
-
-// Reads a run of at most seven decimal digits at p from one eight-byte word, where the word is
-// there to read and the machine is little-endian: *count gets the run's length and *value a
-// value of the same sign as the digits' (their count keeps it far below any wrap-around).
-// False when it cannot tell (no word to read, or eight digits in a row): the caller reads on
-// digit by digit.
-VANDREL_HOT_INLINE bool leadingDigits(const unsigned char* p,
-                                      const unsigned char* end,
-                                      std::size_t* count,
-                                      std::uint32_t* value) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHigh = 0x80 * kOnes;
-    if (end - p < 8) {
-        return false;
-    }
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    // Per byte, without carries between bytes: at least 0x30, at least 0x3A, below 0x80.
-    const std::uint64_t low = word & ~kHigh;
-    const std::uint64_t digitFlags = (low + 0x50 * kOnes) & ~(low + 0x46 * kOnes) & ~word & kHigh;
-    const std::uint64_t others = ~digitFlags & kHigh;
-    if (others == 0) {
-        return false;
-    }
-    const std::size_t n = static_cast<std::size_t>(__builtin_ctzll(others)) / 8;
-    const std::uint64_t run = n == 0 ? 0 : (~std::uint64_t{0} >> (64 - 8 * n));
-    *count = n;
-    *value = ((word ^ 0x30 * kOnes) & run) != 0 ? 1u : 0u;
-    return true;
-#else
-    (void)p;
-    (void)end;
-    (void)count;
-    (void)value;
-    return false;
-#endif
-}
-
-// The number token at the start of the len bytes at line, read like atoi, wrapping around in
-// 32 bits; only its sign matters. *stop is where the reading ended: the first byte after the
-// leading white space, the sign and the digits.
-VANDREL_HOT_INLINE std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
-    const unsigned char* const end = p + len;
-    std::uint32_t value = 0;
-    std::size_t digits = 0;
-    // Most lines begin with a digit other than 0: no white space or sign to pass, and a value
-    // that is not zero, so a run the word reads whole is positive and only its end is wanted.
-    if (len > 0 && static_cast<unsigned>(*p - '1') < 9 && leadingDigits(p, end, &digits, &value)) {
-        *stop = digits;
-        return 1;
-    }
-    while (p < end && *p >= 0x09 && *p <= 0x0D) {
-        ++p;
-    }
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (leadingDigits(p, end, &digits, &value)) {
-        p += digits;
-    } else {
-        for (; p < end; ++p) {
-            const std::uint32_t digit = static_cast<std::uint32_t>(*p) - '0';
-            if (digit > 9) {
-                break;
-            }
-            value = value * 10u + digit;
-        }
-    }
-    if (negative) {
-        value = 0u - value;
-    }
-    *stop = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(line));
-    return static_cast<std::int32_t>(value);
-}
-
-// The index of the first byte b in text[from..len), or len. The tail of a line is short:
-// sixteen bytes at a time with SSE2, then eight in plain integers, are quicker there than a
-// search call.
-std::size_t findByte(const char* text, std::size_t from, std::size_t len, unsigned char b) {
-    std::size_t i = from;
-#ifdef VANDREL_SCAN_SSE2
-    const __m128i wanted = _mm_set1_epi8(static_cast<char>(b));
-    for (; i + 16 <= len; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const unsigned mask =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-        if (mask != 0) {
-            return i + lowestSetBit(mask);
-        }
-    }
-    if (i < len && len >= 16) {
-        // The last sixteen bytes of the text, of which those before i were looked at already.
-        const std::size_t last = len - 16;
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + last));
-        const unsigned mask =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))) &
-            (~0u << (i - last));
-        return mask != 0 ? last + lowestSetBit(mask) : len;
-    }
-#endif
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    for (; i + 8 <= len; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        word ^= b * kOnes;
-        // The first zero byte's flag is exact: a borrow only starts at a zero byte.
-        const std::uint64_t zeros = (word - kOnes) & ~word & 0x80 * kOnes;
-        if (zeros != 0) {
-            return i + static_cast<std::size_t>(__builtin_ctzll(zeros)) / 8;
-        }
-    }
-#endif
-    while (i < len && static_cast<unsigned char>(text[i]) != b) {
+// The number token at the start of the len bytes at line, read as atoi reads it: leading white
+// space (0x09 to 0x0D), a sign, then decimal digits up to the first other byte, wrapping round
+// in 32 bits. *stop is where the reading ended.
+std::int32_t trackNumber(const char* line, std::size_t len, std::size_t* stop) {
+    std::size_t i = 0;
+    while (i < len && line[i] >= 0x09 && line[i] <= 0x0D) {
         ++i;
     }
-    return i;
+    const bool negative = i < len && line[i] == '-';
+    if (i < len && (line[i] == '+' || line[i] == '-')) {
+        ++i;
+    }
+    std::uint32_t value = 0;
+    for (; i < len && line[i] >= '0' && line[i] <= '9'; ++i) {
+        value = value * 10u + static_cast<std::uint32_t>(line[i] - '0');
+    }
+    *stop = i;
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
-}  // namespace
-
-long findNoteBySearch(const char* text, std::size_t len, std::size_t* start) {
-    long found = -1;
-    std::size_t i = kNoteStart;
-    while (i < len) {
-        // Every byte but 0x81 steps one byte on, so the scan goes straight to the next 0x81.
-        i = findByte(text, i, len, kFullWidthColonLead);
-        if (i + 1 >= len) {
-            break;
-        }
-        if (static_cast<unsigned char>(text[i + 1]) != kFullWidthColonTrail) {
-            i += 2;  // 0x81 pairs with the byte after it
-            continue;
-        }
-        const std::size_t j = findByte(text, i + 2, len, ' ');
-        if (j + 1 >= len) {
-            break;  // no space, or the space is the last byte
-        }
-        *start = j + 1;
-        found = static_cast<long>(fieldLength(text + j + 1, len - j - 1, kNoteMax));
-        i = j + 2;
+// A field's width of spaces, which its padding is held against.
+struct Spaces {
+    char bytes[kTitleWidth];
+};
+constexpr Spaces spaceField() {
+    Spaces field{};
+    for (char& c : field.bytes) {
+        c = ' ';
     }
-    return found;
+    return field;
 }
+constexpr Spaces kSpaces = spaceField();
 
-#ifdef VANDREL_SCAN_SSE2
-namespace {
-
-// findNoteBySearch for a tail of at most 64 bytes after kNoteStart: the tail's 0x81 bytes and
-// spaces are found once, as bits of two words, and the search steps from bit to bit.
-VANDREL_HOT_INLINE long findNoteInWindow(const char* text, std::size_t len, std::size_t* start) {
-    // Two or four vectors that end with the text and begin at or before kNoteStart, and within
-    // the text (it is longer than kNoteStart, and longer than 81 bytes for four). A tail of
-    // most lines fits two: their count hardly ever changes from line to line, so the branch on
-    // it is well predicted.
-    const std::size_t size = len - kNoteStart <= 32 ? 32 : 64;
-    const std::size_t base = len - size;
-    const __m128i colonLeads = _mm_set1_epi8(static_cast<char>(kFullWidthColonLead));
-    const __m128i spaces = _mm_set1_epi8(' ');
-    std::uint64_t leadBits =
-        byteMask(text + base, colonLeads) | byteMask(text + base + 16, colonLeads) << 16;
-    std::uint64_t spaceBits = byteMask(text + base, spaces) | byteMask(text + base + 16, spaces)
-                                                                  << 16;
-    if (size == 64) {
-        leadBits |= byteMask(text + base + 32, colonLeads) << 32 |
-                    byteMask(text + base + 48, colonLeads) << 48;
-        spaceBits |= byteMask(text + base + 32, spaces) << 32 | byteMask(text + base + 48, spaces)
-                                                                    << 48;
-    }
-    // The bits above the single bit of one and above the bit after it: where the search goes on
-    // after a two-byte pair that begins there. A pair at the window's top leaves none.
-    const auto afterPair = [](std::uint64_t one) { return ~((one << 2) - 1); };
-    long found = -1;
-    std::uint64_t leads = leadBits & (~std::uint64_t{0} << (kNoteStart - base));
-    while (leads != 0) {
-        const std::uint64_t lead = leads & (0 - leads);
-        const std::size_t i = base + lowestSetBit(lead);
-        if (i + 1 >= len) {
-            break;
-        }
-        if (static_cast<unsigned char>(text[i + 1]) != kFullWidthColonTrail) {
-            leads &= afterPair(lead);  // 0x81 pairs with the byte after it
-            continue;
-        }
-        const std::uint64_t spacesAfter = spaceBits & afterPair(lead);
-        if (spacesAfter == 0) {
-            break;
-        }
-        const std::uint64_t space = spacesAfter & (0 - spacesAfter);
-        const std::size_t j = base + lowestSetBit(space);
-        if (j + 1 >= len) {
-            break;  // the space is the last byte
-        }
-        *start = j + 1;
-        found = static_cast<long>(fieldLength(text + j + 1, len - j - 1, kNoteMax));
-        leads &= afterPair(space);
-    }
-    return found;
-}
-
-}  // namespace
-#endif
-
-namespace {
-
-// findNote, for the row's code to take in.
-VANDREL_HOT_INLINE long findNoteHere(const char* text, std::size_t len, std::size_t* start) {
-    if (len <= kNoteStart) {
-        return -1;
-    }
-#ifdef VANDREL_SCAN_SSE2
-    if (len - kNoteStart <= 64) {
-        return findNoteInWindow(text, len, start);
-    }
-#endif
-    return findNoteBySearch(text, len, start);
-}
-
-}  // namespace
-
-long findNote(const char* text, std::size_t len, std::size_t* start) {
-    return findNoteHere(text, len, start);
-}
-
-namespace {
-
-#ifndef VANDREL_SCAN_SSE2
-// How many of the eight bytes at p, not all spaces, are spaces at their end.
-std::size_t trailingSpaces(const char* p) {
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // In a little-endian word the last byte in memory is the highest.
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return static_cast<std::size_t>(__builtin_clzll(word ^ 0x2020202020202020u)) / 8;
-#else
-    std::size_t n = 0;
-    while (n < 8 && p[7 - n] == ' ') {
-        ++n;
-    }
-    return n;
-#endif
-}
-#endif
-
-// Gives the length of the title that is written of the title text's len bytes.
-VANDREL_HOT_INLINE std::size_t titleLength(const char* title, std::size_t len) {
-    // The padding before the column gap goes; spaces inside a full field stay.
+// The length of the title written of the title text's len bytes.
+std::size_t titleLength(const char* title, std::size_t len) {
     if (len > kTitleWidth && title[kTitleWidth] == ' ') {
-#ifdef VANDREL_SCAN_SSE2
-        static_assert(kTitleWidth == 48, "the field is three vectors wide");
-        const __m128i spaces = _mm_set1_epi8(' ');
-        const std::uint64_t others =
-            ~(byteMask(title, spaces) | byteMask(title + 16, spaces) << 16 |
-              byteMask(title + 32, spaces) << 32) &
-            0xFFFFFFFFFFFFu;
-        if (others == 0) {
-            return 0;
+        // The padding before the column gap goes: the title ends at the first space from which
+        // the field holds nothing but spaces. Spaces inside it stay.
+        len = find(title, 0, kTitleWidth, ' ');
+        while (std::memcmp(title + len, kSpaces.bytes, kTitleWidth - len) != 0) {
+            len = find(title, len + 1, kTitleWidth, ' ');
         }
-        len = highestSetBit(others) + 1;
-#else
-        static const char kEightSpaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-        std::size_t k = kTitleWidth;
-        // Padding is long and frequent: step over it eight bytes at a time.
-        while (k >= 8 && std::memcmp(title + k - 8, kEightSpaces, 8) == 0) {
-            k -= 8;
-        }
-        if (k >= 8) {
-            k -= trailingSpaces(title + k - 8);
-        } else {
-            while (k > 0 && title[k - 1] == ' ') {
-                --k;
-            }
-        }
-        len = k;
-#endif
     }
-    return wholeCharsLength(title, len, kTitleWidth);
+    return fieldLength(title, len, kTitleWidth);
 }
 
-// Each field is cut to its limit before it gets here, so a row always fits kRowMax bytes.
-static_assert(kRowMax <= kBlockSize, "a row must fit the writer's block whole");
-static_assert(kTitleWidth + sizeof(RowTemplate::middle) + kSeparatorMax + kNoteMax + 2 <= kRowMax,
-              "the longest row must fit kRowMax bytes");
-
-// The middle columns of most headers are this short.
-constexpr std::size_t kShortMiddle = 32;
-static_assert(kShortMiddle <= sizeof(RowTemplate::middle), "a short middle is copied whole");
-static_assert(kTitleWidth + kShortMiddle <= kRowMax, "the fixed-size copies fit the row's room");
-
-// No field holds an LF (a line ends there), so the row's own end is its only line end and is
-// written as CR LF here.
-VANDREL_HOT_INLINE void writeRow(LineWriter* out,
-                                 const char* title,
-                                 std::size_t titleTextLen,
-                                 std::size_t titleLen,
-                                 const RowTemplate& rows,
-                                 const char* note,
-                                 long noteLen) {
-    char* const row = lineWriterRoom(out, kRowMax);
-    // Fixed-size copies are a few moves where a copy of any length is a call: a padded title
-    // has all kTitleWidth bytes to read, and the row's room takes the bytes copied beyond the
-    // field, which the next field overwrites.
-    char* at = row;
-    if (titleTextLen >= kTitleWidth) {
-        std::memcpy(at, title, kTitleWidth);
-        at += titleLen;
-    } else {
-        at = put(at, title, titleLen);
-    }
-    if (rows.middleLen <= kShortMiddle) {
-        std::memcpy(at, rows.middle, kShortMiddle);
-        at += rows.middleLen;
-    } else {
-        at = put(at, rows.middle, rows.middleLen);
-    }
-    if (noteLen >= 0) {
-        static_assert(kSeparatorMax == 1, "the separator is one byte or none");
-        *at = rows.separator[0];
-        at += rows.separatorLen;
-        at = putShort(at, note, static_cast<std::size_t>(noteLen));
-    }
-    std::memcpy(at, "\r\n", 2);
-    at += 2;
-    lineWriterCommit(out, static_cast<std::size_t>(at - row));
-}
-
-VANDREL_HOT_INLINE void convertLine(const char* line,
-                                    std::size_t len,
-                                    const RowTemplate& rows,
-                                    LineWriter* out) {
-    // The number token ends at the first space. No byte that its reading takes is a space, so
-    // the search for that space goes on where the reading stopped.
+// Writes the row of one track line's text (len bytes, no NUL among them, no line end) to out,
+// or nothing when it is no track line.
+void writeTrackRow(const char* line, std::size_t len, const RowTemplate& rows, LineWriter* out) {
+    // The number token ends at the first space, and the title text is everything after it. No
+    // byte that the number's reading takes is a space, so the search goes on where it stopped.
     std::size_t space = 0;
     const std::int32_t number = trackNumber(line, len, &space);
     while (space < len && line[space] != ' ') {
@@ -448,15 +135,45 @@ VANDREL_HOT_INLINE void convertLine(const char* line,
     const char* title = line + space + 1;
     const std::size_t titleTextLen = len - space - 1;
     std::size_t noteStart = 0;
-    const long noteLen = findNoteHere(title, titleTextLen, &noteStart);
-    writeRow(out, title, titleTextLen, titleLength(title, titleTextLen), rows, title + noteStart,
-             noteLen);
+    const long noteLen = findNote(title, titleTextLen, &noteStart);
+    char* const row = lineWriterRoom(out, kRowMax);
+    char* at = put(row, title, titleLength(title, titleTextLen));
+    at = put(at, rows.middle, rows.middleLen);
+    if (noteLen >= 0) {
+        *at = rows.separator;  // past an empty separator, the note's first byte overwrites it
+        at += rows.separatorLen;
+        at = put(at, title + noteStart, static_cast<std::size_t>(noteLen));
+    }
+    // No field holds a line end, so the row's own is its only one.
+    *at++ = '\r';
+    *at++ = '\n';
+    lineWriterCommit(out, static_cast<std::size_t>(at - row));
 }
 
 }  // namespace
 
-void convertTrackLine(const char* line, std::size_t len, const RowTemplate& rows, LineWriter* out) {
-    convertLine(line, len, rows, out);
+long findNote(const char* text, std::size_t len, std::size_t* start) {
+    long found = -1;
+    std::size_t i = kNoteStart;
+    while (i < len) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b == kFullWidthColonLead && i + 1 < len &&
+            static_cast<unsigned char>(text[i + 1]) == kFullWidthColonTrail) {
+            std::size_t j = i + 2;
+            while (j < len && text[j] != ' ') {
+                ++j;
+            }
+            if (j + 1 >= len) {
+                break;  // no space, or the space is the last byte
+            }
+            *start = j + 1;
+            found = static_cast<long>(fieldLength(text + j + 1, len - j - 1, kNoteMax));
+            i = j + 2;
+        } else {
+            i += b == kFullWidthColonLead ? 2 : 1;  // 0x81 pairs with the byte after it
+        }
+    }
+    return found;
 }
 
 int convertTrackList(LineReader* in, LineWriter* out, const char* separator) {
@@ -469,7 +186,7 @@ int convertTrackList(LineReader* in, LineWriter* out, const char* separator) {
     readHeaderLine(line.bytes, line.textLength, separator, &rows);
     // Once the table cannot be written there is no point in reading on.
     while (!out->failed && lineReaderNext(in, &line)) {
-        convertLine(line.bytes, line.textLength, rows, out);
+        writeTrackRow(line.bytes, line.textLength, rows, out);
     }
     return 0;
 }
@@ -541,15 +258,14 @@ ConvertResult checkOutputName(const char* outputPath,
     return result;
 }
 
-// Writes the table into temp, closes it and moves it over outputPath when it is to stay, its
-// stamp into *placed when asked; the temporary file is gone either way.
+// Writes the table of what source gives into temp, closes it and moves it over outputPath when it
+// is to stay, its stamp into *placed when asked; the temporary file is gone either way.
 ConvertResult writeTable(const char* outputPath,
-                         FsFile in,
+                         ByteSource source,
                          FsTemp* temp,
                          const char* separator,
                          FsStamp* placed) {
-    ConvertResult result = convertStreams(ByteSource{readOpenFile, &in},
-                                          ByteSink{writeOpenFile, &temp->file}, separator);
+    ConvertResult result = convertStreams(source, ByteSink{writeOpenFile, &temp->file}, separator);
     FsFileInfo table;
     if (placed != nullptr && result != ConvertResult::ReadFailed &&
         !fsQueryStamp(temp->file, &table)) {
@@ -574,7 +290,8 @@ ConvertResult writeTable(const char* outputPath,
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          TableGuard* guard) {
+                          TableGuard* guard,
+                          TextRefusal* refusal) {
     FsFile in;
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
@@ -584,13 +301,35 @@ ConvertResult convertFile(const char* inputPath,
         fsClose(in);
         return ConvertResult::InputOpenFailed;
     }
+    // How a list is read is decided from all of it before the table's name is looked at. A
+    // device has no start to go back to and is read as Shift-JIS.
+    ByteSource source{readOpenFile, &in};
+    ListEncoding encoding = {};
+    if (input.kind == FsKind::File) {
+        encoding = scanListEncoding(source);
+        if (encoding.failed || !fsRewind(in)) {
+            fsClose(in);
+            return ConvertResult::ReadFailed;
+        }
+        if (encoding.unrepresentable) {
+            if (refusal != nullptr) {
+                *refusal = TextRefusal{encoding.line, encoding.codePoint};
+            }
+            fsClose(in);
+            return ConvertResult::NotShiftJisText;
+        }
+    }
+    Utf8Reader utf8;
+    if (encoding.utf8) {
+        source = shiftJisFromUtf8(&utf8, source);
+    }
     ConvertResult result = checkOutputName(outputPath, in, input, guard);
     FsTemp temp;
     if (result == ConvertResult::Ok && !fsCreateTempBeside(outputPath, &temp)) {
         result = ConvertResult::OutputOpenFailed;
     }
     if (result == ConvertResult::Ok) {
-        result = writeTable(outputPath, in, &temp, separator,
+        result = writeTable(outputPath, source, &temp, separator,
                             guard != nullptr ? guard->placed : nullptr);
     }
     fsClose(in);

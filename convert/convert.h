@@ -5,17 +5,7 @@
 #include "platform/fs.h"
 
 #include <cstddef>
-
-constexpr std::size_t kHeadMax = 128;     // longest header head kept
-constexpr std::size_t kTailMax = 64;      // longest header tail kept
-constexpr std::size_t kTitleWidth = 48;   // width of the title field
-constexpr std::size_t kNoteStart = 49;    // where the note search begins in the title text
-constexpr std::size_t kNoteMax = 64;      // longest note kept
-constexpr std::size_t kSeparatorMax = 1;  // "," or a tab
-
-// title, tail, head, "-none-", note, five separators and CR LF
-constexpr std::size_t kRowMax =
-    kTitleWidth + kTailMax + kHeadMax + 6 + kNoteMax + 5 * kSeparatorMax + 2;
+#include <cstdint>
 
 enum class ConvertResult : int {
     Ok = 0,
@@ -30,6 +20,14 @@ enum class ConvertResult : int {
                            // was touched
     IsBatchInput = 7,      // the name leads to another track list of this batch; neither file
                            // was touched
+    NotShiftJisText = 8,   // a UTF-8 list holds a character that code page 932 has no form for;
+                           // the table's name was not touched
+};
+
+// Where a list refused with NotShiftJisText holds its first such character.
+struct TextRefusal {
+    std::uint32_t line;       // from 1
+    std::uint32_t codePoint;  // U+FFFD for bytes after a UTF-8 mark that are not UTF-8
 };
 
 // What a batch of conversions adds to one: convertFile asks checkExisting only when the
@@ -44,39 +42,9 @@ struct TableGuard {
     FsStamp* placed;
 };
 
-// What every row of one track list shares, made from its header line and the separator: the
-// separator, and the columns after the title (tail, head, the empty column and "-none-") with
-// the separators between them, ready to be copied.
-struct RowTemplate {
-    char separator[kSeparatorMax];
-    std::size_t separatorLen;
-    char middle[4 * kSeparatorMax + kTailMax + kHeadMax + 6];
-    std::size_t middleLen;
-};
-
-// Splits the header line's text (len bytes, no NUL among them, no line end) into its head and
-// tail, each cut to whole characters within its limit, and makes the rows' template with the
-// separator (of which at most kSeparatorMax bytes are used).
-void readHeaderLine(const char* text, std::size_t len, const char* separator, RowTemplate* rows);
-
-// Writes the row of one track line's text (len bytes, no NUL among them, no line end) to out,
-// or nothing when it is no track line. Reads no byte at or after text + len.
-void convertTrackLine(const char* text, std::size_t len, const RowTemplate& rows, LineWriter* out);
-
-// Looks for notes in the len bytes of a title text (no NUL among them): from kNoteStart on,
-// after each full-width colon, skip to the next ASCII space and take what follows, cut to whole
-// characters within kNoteMax. Only 0x81 pairs with the byte after it, and the last note taken
-// wins. Gives the note's length and sets *start to where it begins in text, or gives -1 when no
-// note was taken. Reads no byte at or after text + len.
-long findNote(const char* text, std::size_t len, std::size_t* start);
-
-// The same search, one byte search after another: the way every tail is searched where the
-// machine has no SSE2, and every long tail everywhere.
-long findNoteBySearch(const char* text, std::size_t len, std::size_t* start);
-
 // Reads the header line and the track lines from in and writes one row per track to out,
-// columns split by separator ("," or a tab; of a longer one only the first kSeparatorMax bytes
-// are used). Gives 0 when there was a first line, 1 when not. Read and write failures are left
+// columns split by separator ("," or a tab; of a longer one only the first byte is used).
+// Gives 0 when there was a first line, 1 when not. Read and write failures are left
 // in in->failed and out->failed; out is not flushed here.
 int convertTrackList(LineReader* in, LineWriter* out, const char* separator);
 
@@ -91,7 +59,11 @@ ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separ
 // the input: a name that leads to the input itself gives OutputOpenFailed. Identities are read
 // only when outputPath leads to an existing file whose stamp is alike the input's (a name with
 // nothing there is no input and no earlier table, and unlike stamps are two files).
+// A list saved as UTF-8 (see convert/utf8.h) is converted as its code page 932 bytes; one
+// holding a character without such a form gives NotShiftJisText, with the character and its
+// line in *refusal when refusal is given, before the table's name is looked at.
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          TableGuard* guard = nullptr);
+                          TableGuard* guard = nullptr,
+                          TextRefusal* refusal = nullptr);

@@ -3,11 +3,13 @@
 // must give the same lines, and the tables written from them must be the same bytes, whatever
 // the sizes the source hands the data out in (so lines and CR LF pairs fall across block ends).
 // The tables are also checked against plain, byte-at-a-time rules for the header and the track
-// lines. The reader's scans (eight bytes at a time, and sixteen with SSE2) must agree with a
-// plain walk, and the note search over a short tail with the byte-by-byte one.
+// lines. The reader's line scan (eight bytes at a time) must agree with a plain walk, and the
+// note search, in a buffer of the text's exact size, with the plain one.
 // Besides, what must hold for any input: every row ends in CR LF, no row is longer than its
 // fields allow, there are no more rows than lines read, and memory sources are never overrun.
 #include "convert/convert.h"
+#include "convert/convert_internal.h"
+#include "convert/lines_internal.h"
 #include "fuzz/fuzz_common.h"
 #include "text/sjis.h"
 
@@ -18,40 +20,6 @@
 #include <vector>
 
 namespace {
-
-// How the source hands the data out, so that block ends fall anywhere.
-enum class Chop { WholeBlocks, ByteByByte, ByTheData };
-
-struct ChoppedSource {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-    Chop chop;
-    std::size_t reads;
-};
-
-std::size_t readChopped(void* handle, unsigned char* dst, std::size_t cap, bool*) {
-    ChoppedSource* s = static_cast<ChoppedSource*>(handle);
-    std::size_t n = s->size - s->pos;
-    if (s->chop == Chop::ByteByByte) {
-        n = n < 1 ? n : 1;
-    } else if (s->chop == Chop::ByTheData && s->size > 0) {
-        // 1 to 256 bytes, as the data's own bytes say.
-        const std::size_t chunk = std::size_t{s->data[s->reads++ % s->size]} + 1;
-        n = n < chunk ? n : chunk;
-    }
-    n = n < cap ? n : cap;
-    if (n > 0) {
-        std::memcpy(dst, s->data + s->pos, n);
-    }
-    s->pos += n;
-    return n;
-}
-
-bool collect(void* handle, const unsigned char* src, std::size_t len) {
-    static_cast<std::string*>(handle)->append(reinterpret_cast<const char*>(src), len);
-    return true;
-}
 
 // The plain reader: fgets in the Windows text manner, one byte at a time. A line gets an LF
 // when a line end stopped it; a CR takes a directly following LF along; Ctrl-Z ends the input.
@@ -80,8 +48,8 @@ bool plainReadLine(const std::uint8_t* data,
 }
 
 // The plain track-list rules, written the obvious way over NUL-terminated strings, one byte at
-// a time: the oracle for the fast row builder (word-at-a-time numbers, vector note search,
-// row templates). Only isLeadByte comes from text/.
+// a time: the oracle for the row builder (byte searches, row templates, rows written into the
+// block). Only isLeadByte comes from text/.
 
 // What cutting the n bytes at s (a string that ends there) to whole characters within maxBytes
 // keeps: a lead byte counts two bytes wide, and takes the next byte along when there is one.
@@ -151,17 +119,11 @@ std::int32_t plainNumber(const std::string& token) {
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
-// The row of one track line's text, or nothing when it is no track line.
-std::string plainRow(const std::string& line, const PlainHeader& header, const std::string& sep) {
-    const std::size_t space = line.find(' ');
-    if (space == std::string::npos || space + 1 == line.size() ||
-        plainNumber(line.substr(0, space)) <= 0) {
-        return std::string();
-    }
-    std::string title = line.substr(space + 1);
+// The note of a title text: after each full-width colon from kNoteStart on, the text behind the
+// next space; 0x81 takes the byte after it along. False when no note was taken.
+bool plainNote(const std::string& title, std::string* note) {
     const std::size_t len = title.size();
     bool hasNote = false;
-    std::string note;
     std::size_t i = kNoteStart;
     while (i < len) {
         const unsigned char b = static_cast<unsigned char>(title[i]);
@@ -173,7 +135,7 @@ std::string plainRow(const std::string& line, const PlainHeader& header, const s
             if (j + 1 >= len) {
                 break;
             }
-            note = plainField(title.substr(j + 1), kNoteMax);
+            *note = plainField(title.substr(j + 1), kNoteMax);
             hasNote = true;
             i = j + 2;
         } else if (b == 0x81 && i + 1 < len) {
@@ -182,6 +144,20 @@ std::string plainRow(const std::string& line, const PlainHeader& header, const s
             i += 1;
         }
     }
+    return hasNote;
+}
+
+// The row of one track line's text, or nothing when it is no track line.
+std::string plainRow(const std::string& line, const PlainHeader& header, const std::string& sep) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos || space + 1 == line.size() ||
+        plainNumber(line.substr(0, space)) <= 0) {
+        return std::string();
+    }
+    std::string title = line.substr(space + 1);
+    const std::size_t len = title.size();
+    std::string note;
+    const bool hasNote = plainNote(title, &note);
     if (len > kTitleWidth && title[kTitleWidth] == ' ') {
         std::size_t k = kTitleWidth;
         while (k > 0 && title[k - 1] == ' ') {
@@ -302,27 +278,28 @@ void checkScans(const std::uint8_t* data, std::size_t size) {
         if (plain.nul > plain.stop) {
             plain.nul = plain.stop;
         }
-        const LineScan words = scanLineByWords(data + start, n);
-        check(words.stop == plain.stop && words.nul == plain.nul);
-#ifdef VANDREL_SCAN_SSE2
-        const LineScan sse2 = scanLineBySse2(data + start, n);
-        check(sse2.stop == plain.stop && sse2.nul == plain.nul);
-#endif
+        const LineScan scan = scanLine(data + start, n);
+        check(scan.stop == plain.stop && scan.nul == plain.nul);
     }
 }
 
-// The note search over a short tail (bits of one window) gives what the byte-by-byte search
-// gives, for every start of the data as a title text, in a buffer of its exact size.
+// The note search gives what the plain one gives, for every start of the data as a title text,
+// in a buffer of its exact size.
 void checkNotes(const std::uint8_t* data, std::size_t size) {
     for (std::size_t start = 0; start < size && start < 64; ++start) {
         const std::size_t n =
             size - start < kNoteStart + 2 * kNoteMax ? size - start : kNoteStart + 2 * kNoteMax;
-        const std::unique_ptr<char[]> text =
-            exactCopy(reinterpret_cast<const char*>(data + start), n);
-        std::size_t fast = 0;
-        std::size_t plain = 0;
-        check(findNote(text.get(), n, &fast) == findNoteBySearch(text.get(), n, &plain));
-        check(fast == plain);
+        const std::unique_ptr<char[]> text(new char[n]);
+        std::memcpy(text.get(), data + start, n);
+        std::size_t noteStart = 0;
+        const long noteLen = findNote(text.get(), n, &noteStart);
+        std::string plain;
+        if (plainNote(std::string(text.get(), n), &plain)) {
+            check(noteLen >= 0 &&
+                  std::string(text.get() + noteStart, static_cast<std::size_t>(noteLen)) == plain);
+        } else {
+            check(noteLen == -1);
+        }
     }
 }
 

@@ -82,6 +82,10 @@ FsProbe fsOpenToAsk(const char* path, FsFile* file);
 // *failed and gives 0.
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed);
 
+// Moves the reading position of a file opened with fsOpenForReading back to its first byte, so
+// that it can be read a second time. False on failure.
+bool fsRewind(FsFile file);
+
 // Writes all len bytes of src; false on failure.
 bool fsWrite(FsFile file, const unsigned char* src, std::size_t len);
 

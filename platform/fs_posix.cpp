@@ -118,6 +118,10 @@ bool fsWrite(FsFile file, const unsigned char* src, std::size_t len) {
     return true;
 }
 
+bool fsRewind(FsFile file) {
+    return ::lseek(fd(file), 0, SEEK_SET) == 0;
+}
+
 bool fsClose(FsFile file) {
     // The descriptor is gone after close whatever it reports, so EINTR is not retried.
     return ::close(fd(file)) == 0;

@@ -174,6 +174,11 @@ std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* faile
     return got;
 }
 
+bool fsRewind(FsFile file) {
+    LARGE_INTEGER start = {};
+    return SetFilePointerEx(win32Handle(file), start, nullptr, FILE_BEGIN) != 0;
+}
+
 bool fsWrite(FsFile file, const unsigned char* src, std::size_t len) {
     while (len > 0) {
         DWORD put = 0;

@@ -9,7 +9,7 @@
 set -euo pipefail
 
 declare -A group=(
-    [core]="g++ cmake ninja-build libgtest-dev googletest clang-format"
+    [core]="g++ cmake ninja-build libgtest-dev googletest clang-format python3"
     [fuzz]="clang libclang-rt-14-dev"
     [bench]="libbenchmark-dev"
     [windows]="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth locales fonts-ipafont-gothic util-linux"

@@ -1,7 +1,10 @@
 // The track-list rules, end to end through convertTrackList over memory streams.
 #include "convert/convert.h"
+#include "convert/convert_internal.h"
+#include "convert/lines_internal.h"
 #include "tests/testutil.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -223,33 +226,32 @@ TEST(TrackList, Notes) {
     EXPECT_EQ(convert("[H/T]\r\n1 a" + colon + "b c\r\n"), row("a" + colon + "b c"));
 }
 
-// Short tails are searched in a window of bits, long ones byte by byte: both find the same note
-// for tails on either side of the window's edges, with colons, spaces and lone 0x81 bytes
-// anywhere, each text in a buffer of its exact size.
-TEST(TrackList, NoteSearchesAgree) {
+// Tails on either side of a colon near their end, each text in a buffer of its exact size: the
+// search takes the text after the first space behind the colon, up to the text's end, and reads
+// nothing past that end.
+TEST(TrackList, NoteSearchAtTheTextsEnd) {
     for (std::size_t len = kNoteStart + 1; len <= kNoteStart + 2 * kNoteMax; ++len) {
         for (std::size_t colon = kNoteStart - 1; colon + 1 < len; ++colon) {
             for (std::size_t gap : {0u, 1u, 3u, 17u}) {
                 std::string text(len, 'x');
                 text[colon] = '\x81';
                 text[colon + 1] = '\x46';
-                if (colon + 2 + gap < len) {
-                    text[colon + 2 + gap] = ' ';
+                const std::size_t space = colon + 2 + gap;
+                if (space < len) {
+                    text[space] = ' ';
                 }
-                if (gap == 3 && colon + 7 < len) {
-                    text[colon + 7] = '\x81';  // a lone lead byte pairs with what follows
-                }
-                if (gap == 17 && len > kNoteStart + 3) {
-                    text.replace(kNoteStart, 3, "\x81\x46 ");  // a second note, earlier
-                }
+                // The colon counts from kNoteStart on; a space that is the last byte gives none.
+                const bool found = colon >= kNoteStart && space + 1 < len;
+                const std::size_t noteLen = found ? std::min(len - space - 1, kNoteMax) : 0;
                 const std::unique_ptr<char[]> exact(new char[len]);
                 std::memcpy(exact.get(), text.data(), len);
-                std::size_t fast = 0;
-                std::size_t plain = 0;
-                EXPECT_EQ(findNote(exact.get(), len, &fast),
-                          findNoteBySearch(exact.get(), len, &plain))
+                std::size_t start = 0;
+                EXPECT_EQ(findNote(exact.get(), len, &start),
+                          found ? static_cast<long>(noteLen) : -1L)
                     << showBytes(text);
-                EXPECT_EQ(fast, plain) << showBytes(text);
+                if (found) {
+                    EXPECT_EQ(start, space + 1) << showBytes(text);
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 // sink fails.
 #include "convert/convert.h"
 #include "convert/lines.h"
+#include "convert/lines_internal.h"
 #include "tests/testutil.h"
 
 #include <algorithm>
@@ -112,42 +113,96 @@ TEST(LineReader, AtMost1999BytesPerRead) {
 }
 
 TEST(LineReader, PairsStraddlingTheBlockStayOnePair) {
-    // The CR is the last byte of the first block, its LF the first of the next.
+    // The CR is the last byte of the source's first read, its LF the first of the next.
     std::string data;
     while (data.size() + 100 < kBlockSize) {
         data += std::string(98, 'x') + "\r\n";
     }
     const std::size_t filler = kBlockSize - 1 - data.size();
     data += std::string(filler, 'y') + "\r\nz";
-    const Lines got = lines(data);
+    const Lines got = lines(data, kBlockSize);
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got[got.size() - 2], std::string(filler, 'y') + "\n");
     EXPECT_EQ(got.back(), "z");
 }
 
-TEST(LineWriter, EachLfBecomesCrLf) {
-    TestSink sink;
+TEST(LineReader, LinesAcrossManyBlocks) {
+    // Lines short and long, ended in every way, over several blocks: lines and CR LF pairs fall
+    // across the ends of the source's reads, and a line begun late in the block is moved to its
+    // front while it is read. A line of L bytes arrives as L / 1999 full pieces and the rest
+    // with its line end.
+    const std::size_t lengths[] = {0, 1, 7, 98, 1997, 1998, 1999, 2000, 3998, 4500, 61};
+    const char* const ends[] = {"\r\n", "\n", "\r"};  // a lone CR is never followed by LF here
+    std::string data;
+    Lines expected;
+    for (std::size_t i = 0; data.size() < 3 * kBlockSize + 5000; ++i) {
+        const std::size_t len = lengths[i % 11];
+        const std::string text(len, static_cast<char>('a' + i % 26));
+        data += text + ends[i % 3];
+        for (std::size_t k = 0; k < len / kPieceMax; ++k) {
+            expected.push_back(text.substr(k * kPieceMax, kPieceMax));
+        }
+        expected.push_back(text.substr(len - len % kPieceMax) + "\n");
+    }
+    for (const std::size_t chunk :
+         {std::size_t{1} << 20, kBlockSize, std::size_t{4093}, std::size_t{1}}) {
+        EXPECT_EQ(lines(data, chunk), expected) << chunk;
+    }
+}
+
+// A sink that keeps what it is given and where each write ended.
+struct Recorder {
+    std::string data;
+    std::vector<std::size_t> writeEnds;
+};
+
+bool record(void* handle, const unsigned char* src, std::size_t len) {
+    Recorder* r = static_cast<Recorder*>(handle);
+    r->data.append(reinterpret_cast<const char*>(src), len);
+    r->writeEnds.push_back(r->data.size());
+    return true;
+}
+
+TEST(LineWriter, RowsGoOutInWholeBlocks) {
+    // Rows of many sizes, each put straight into the block: every write to the sink is at most
+    // one block, no row is split between two writes, and the bytes arrive as they were put.
+    Recorder sink;
     static LineWriter out;
-    lineWriterInit(&out, ByteSink{writeTest, &sink});
-    lineWriterWrite(&out, "a\nb", 3);
-    lineWriterWrite(&out, "\n\n", 2);
-    const std::string big(3 * kBlockSize + 5, 'q');
-    lineWriterWrite(&out, big.data(), big.size());
+    lineWriterInit(&out, ByteSink{record, &sink});
+    std::string expected;
+    std::vector<std::size_t> rowEnds;
+    for (std::size_t i = 0; expected.size() < 3 * kBlockSize; ++i) {
+        const std::string row(1 + (i * 37) % 311, static_cast<char>('a' + i % 26));
+        std::memcpy(lineWriterRoom(&out, row.size()), row.data(), row.size());
+        lineWriterCommit(&out, row.size());
+        expected += row;
+        rowEnds.push_back(expected.size());
+    }
     ASSERT_TRUE(lineWriterFlush(&out));
-    EXPECT_EQ(sink.data, "a\r\nb\r\n\r\n" + big);
+    EXPECT_EQ(sink.data, expected);
+    ASSERT_GE(sink.writeEnds.size(), 3u);
+    std::size_t last = 0;
+    for (const std::size_t end : sink.writeEnds) {
+        EXPECT_LE(end - last, kBlockSize);
+        EXPECT_TRUE(std::binary_search(rowEnds.begin(), rowEnds.end(), end)) << end;
+        last = end;
+    }
 }
 
 const char* kThreeTracks = "[H/T]\r\n1 one\r\n2 two\r\n3 three\r\n";
 
 TEST(StreamFailures, AReadErrorPartWayIsReportedAndEarlierRowsStay) {
-    TestSource source;
-    source.data = kThreeTracks;
-    source.failAt = source.data.find("3 three");  // fails on the read after "2 two"
-    source.chunk = 3;
-    TestSink sink;
-    EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
-              ConvertResult::ReadFailed);
-    EXPECT_EQ(sink.data, "one,T,H,,-none-\r\ntwo,T,H,,-none-\r\n");
+    // The read after "2 two" fails, or one within "3 three": that line is cut off and goes.
+    for (const std::size_t into : {0u, 3u}) {
+        TestSource source;
+        source.data = kThreeTracks;
+        source.failAt = source.data.find("3 three") + into;
+        source.chunk = 3;
+        TestSink sink;
+        EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
+                  ConvertResult::ReadFailed);
+        EXPECT_EQ(sink.data, "one,T,H,,-none-\r\ntwo,T,H,,-none-\r\n") << into;
+    }
 }
 
 TEST(StreamFailures, AReadErrorBeforeTheFirstLineIsNoEmptyInput) {

@@ -32,7 +32,11 @@ std::size_t charCount(const char* s) {
     return count;
 }
 
-std::size_t wholeCharsWalk(const char* s, std::size_t len, std::size_t maxBytes) {
+std::size_t wholeCharsLength(const char* s, std::size_t len, std::size_t maxBytes) {
+    // Shorter than the limit, even a lead byte in the last place has room for its partner.
+    if (len < maxBytes) {
+        return len;
+    }
     std::size_t at = 0;
     while (at < len) {
         const bool lead = isLeadByte(static_cast<unsigned char>(s[at]));

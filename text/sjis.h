@@ -46,15 +46,9 @@ std::size_t charCount(const char* s);
 // when nothing follows it. A string shorter than maxBytes is unchanged. Gives the length kept.
 std::size_t cutToWholeChars(char* s, std::size_t maxBytes);
 
-// The walk of wholeCharsLength, for a string of at least maxBytes bytes.
-std::size_t wholeCharsWalk(const char* s, std::size_t len, std::size_t maxBytes);
-
 // The length cutToWholeChars keeps of the len bytes at s, read as a string that ends there
 // (they hold no NUL). Reads no byte at or after s + len.
-inline std::size_t wholeCharsLength(const char* s, std::size_t len, std::size_t maxBytes) {
-    // Shorter than the limit, even a lead byte in the last place has room for its partner.
-    return len < maxBytes ? len : wholeCharsWalk(s, len, maxBytes);
-}
+std::size_t wholeCharsLength(const char* s, std::size_t len, std::size_t maxBytes);
 
 // True when a character of the loose walk begins at byte pos of s (pos at most strlen(s)); false
 // when that byte is the second byte of a two-byte character.

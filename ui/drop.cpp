@@ -265,7 +265,8 @@ int runBatch(HWND dialog, HDROP drop) {
         outputPathFor(folder, path, output);
         // Shown before converting, so during a long file the user sees which one is written.
         setStatusLine(dialog, output);
-        const ConvertResult result = convertFile(path, output, separator, &files.guard);
+        TextRefusal refusal = {};
+        const ConvertResult result = convertFile(path, output, separator, &files.guard, &refusal);
         if (result == ConvertResult::Ok || result == ConvertResult::EmptyInput) {
             files.tables[files.tableCount++] = KnownFile{i, files.placed, false, {}};
         }
@@ -273,6 +274,8 @@ int runBatch(HWND dialog, HDROP drop) {
             showFileMessage(dialog, IDS_ALREADY_WRITTEN, path, output);
         } else if (result == ConvertResult::IsBatchInput) {
             showFileMessage(dialog, IDS_TABLE_IS_DROPPED, path, output);
+        } else if (result == ConvertResult::NotShiftJisText) {
+            showTextNotShiftJis(dialog, wide, refusal.line, refusal.codePoint);
         } else if (result != ConvertResult::Ok) {
             showFileMessage(dialog, IDS_CONVERT_FAILED, path);
         }

@@ -2,6 +2,7 @@
 // keep their order over the dialog.
 
 #include "outdir/outdir.h"
+#include "res/resource.h"
 #include "ui/status.h"
 #include "ui/ui.h"
 
@@ -124,6 +125,19 @@ void showFilled(HWND dialog,
 
 void showStringMessage(HWND dialog, UINT stringId) {
     showFilled(dialog, stringId, nullptr, 0, 0);
+}
+
+void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsigned codePoint) {
+    // The character as the box draws it: one unit, or a surrogate pair beyond the BMP.
+    wchar_t shown[3] = {static_cast<wchar_t>(codePoint), L'\0', L'\0'};
+    if (codePoint > 0xFFFF && codePoint <= 0x10FFFF) {
+        shown[0] = static_cast<wchar_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+        shown[1] = static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    }
+    wchar_t code[16];
+    wsprintfW(code, L"%04X", codePoint);
+    const wchar_t* fields[] = {path, shown, code};
+    showFilled(dialog, IDS_TEXT_NOT_SHIFT_JIS, fields, 3, line);
 }
 
 void showFileMessage(HWND dialog, UINT stringId, const char* first, const char* second) {

@@ -24,6 +24,10 @@ constexpr int kMessageTextMax = kMessageTextSize - 2;
 // Shows the string-table text with the given id.
 void showStringMessage(HWND dialog, UINT stringId);
 
+// Shows IDS_TEXT_NOT_SHIFT_JIS for the wide path (at most kDroppedPathMax units): line holds
+// the character codePoint (shown as itself and as U+XXXX), which code page 932 cannot hold.
+void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsigned codePoint);
+
 // Shows the string-table format stringId with its %s fields filled, in order, from the given
 // code page 932 strings (a dropped path of at most kDroppedPathMax bytes, then an output path);
 // a field with no string left stays empty.

@@ -1,0 +1,40 @@
+// The line streams' parts that only the conversion and the tests use.
+#pragma once
+
+#include "convert/lines.h"
+
+#include <cstddef>
+
+// Where a scan over a line's bytes stopped.
+struct LineScan {
+    std::size_t stop;  // index of the first LF, CR or Ctrl-Z, or n when there is none
+    std::size_t nul;   // index of the first NUL before stop, or stop when there is none
+};
+
+// Scans p[0..n) for the first byte that ends a read (LF, CR, Ctrl-Z) and the first NUL before
+// it. Reads no byte at or after p + n.
+LineScan scanLine(const unsigned char* p, std::size_t n);
+
+// Hands the writer's block to the sink and empties it.
+void lineWriterDrain(LineWriter* out);
+
+// Space for n bytes (at most kBlockSize) at the end of the writer's block, which is handed to
+// the sink first when it has less room; lineWriterCommit then takes the bytes written there.
+inline char* lineWriterRoom(LineWriter* out, std::size_t n) {
+    if (kBlockSize - out->len < n) {
+        lineWriterDrain(out);
+    }
+    return reinterpret_cast<char*>(out->block + out->len);
+}
+
+inline void lineWriterCommit(LineWriter* out, std::size_t n) {
+    out->len += n;
+}
+
+// Memory the memory source reads from; pos starts at 0.
+struct MemoryBytes {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t pos;
+};
+ByteSource memorySource(MemoryBytes* bytes);
