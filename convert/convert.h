@@ -42,12 +42,6 @@ struct TableGuard {
     FsStamp* placed;
 };
 
-// Reads the header line and the track lines from in and writes one row per track to out,
-// columns split by separator ("," or a tab; of a longer one only the first byte is used).
-// Gives 0 when there was a first line, 1 when not. Read and write failures are left
-// in in->failed and out->failed; out is not flushed here.
-int convertTrackList(LineReader* in, LineWriter* out, const char* separator);
-
 // Converts what source gives into what sink takes and judges the outcome: ReadFailed before
 // WriteFailed before EmptyInput before Ok. Every buffered byte has been handed to sink on return.
 ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator);

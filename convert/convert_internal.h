@@ -2,6 +2,8 @@
 // benchmarks look at.
 #pragma once
 
+#include "convert/lines.h"
+
 #include <cstddef>
 
 constexpr std::size_t kHeadMax = 128;    // longest header head kept
@@ -19,3 +21,9 @@ constexpr std::size_t kRowMax = kTitleWidth + kTailMax + kHeadMax + 6 + kNoteMax
 // wins. Gives the note's length and sets *start to where it begins in text, or gives -1 when no
 // note was taken. Reads no byte at or after text + len.
 long findNote(const char* text, std::size_t len, std::size_t* start);
+
+// Reads the header line and the track lines from in and writes one row per track to out,
+// columns split by separator ("," or a tab; of a longer one only the first byte is used).
+// Gives 0 when there was a first line, 1 when not. Read and write failures are left
+// in in->failed and out->failed; out is not flushed here.
+int convertTrackList(LineReader* in, LineWriter* out, const char* separator);

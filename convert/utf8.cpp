@@ -25,7 +25,12 @@ void countLine(LineCount* l, std::uint32_t cp) {
 std::size_t readUtf8(void* handle, unsigned char* dst, std::size_t cap, bool* failed) {
     Utf8Reader* r = static_cast<Utf8Reader*>(handle);
     std::size_t n = 0;
-    while (n + 2 <= cap && !r->ended) {
+    // Any room, even one byte, takes data: a reader that asks for one byte is given one.
+    if (r->pending >= 0 && cap > 0) {
+        dst[n++] = static_cast<unsigned char>(r->pending);
+        r->pending = -1;
+    }
+    while (n < cap && !r->ended) {
         if (r->pos == r->len) {
             r->pos = 0;
             r->len = r->source.read(r->source.handle, r->block, kBlockSize, failed);
@@ -70,6 +75,10 @@ std::size_t readUtf8(void* handle, unsigned char* dst, std::size_t cap, bool* fa
         }
         if (form > 0xFF) {
             dst[n++] = static_cast<unsigned char>(form >> 8);
+            if (n == cap) {
+                r->pending = form & 0xFF;
+                break;
+            }
         }
         dst[n++] = static_cast<unsigned char>(form);
         if (cp == kCtrlZ) {
@@ -207,5 +216,6 @@ ByteSource shiftJisFromUtf8(Utf8Reader* reader, ByteSource source) {
     reader->len = 0;
     reader->first = true;
     reader->ended = false;
+    reader->pending = -1;
     return ByteSource{readUtf8, reader};
 }

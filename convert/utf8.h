@@ -43,8 +43,9 @@ struct Utf8Reader {
     Utf8Decoder decoder;
     std::size_t pos;
     std::size_t len;
-    bool first;  // no character given yet: a mark here is dropped
-    bool ended;  // the end of the data, or a Ctrl-Z given: nothing more is read
+    bool first;   // no character given yet: a mark here is dropped
+    bool ended;   // the end of the data, or a Ctrl-Z given: nothing more is read
+    int pending;  // the second byte of a two-byte form that found room for its first only, or -1
     unsigned char block[kBlockSize];
 };
 

@@ -17,17 +17,22 @@ constexpr std::size_t kLargestTransfer = 1u << 30;
 // most one UTF-16 unit), the \\?\UNC\ prefix and a temporary file's name.
 constexpr std::size_t kWidePathSize = 1024;
 
-// path as the wide functions take it. A path of MAX_PATH units or more is made absolute and
-// given the \\?\ prefix, which lifts the limit, so that every call below takes the same paths:
-// a temporary file's name, longer than the table's, never fails where the table would not.
-bool widePath(const char* path, wchar_t (&out)[kWidePathSize]) {
+// CreateDirectoryW takes no unprefixed path within this many units of MAX_PATH.
+constexpr std::size_t kShortNameRoom = 12;
+
+// path as the wide functions take it. A path that, with room more units, would reach MAX_PATH
+// is made absolute and given the \\?\ prefix, which lifts the limit: a temporary file's name
+// beside a table (room kTempNameSize) and a folder (room for the 8.3 name CreateDirectoryW keeps
+// free) never fail where the table itself would fit.
+bool widePath(const char* path, wchar_t (&out)[kWidePathSize], std::size_t room = 0) {
     wchar_t plain[kWidePathSize];
     const int units =
         MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, plain, kWidePathSize);
     if (units == 0) {
         return false;
     }
-    if (units - 1 < MAX_PATH || std::wcsncmp(plain, L"\\\\?\\", 4) == 0) {
+    if (static_cast<std::size_t>(units - 1) + room < MAX_PATH ||
+        std::wcsncmp(plain, L"\\\\?\\", 4) == 0) {
         std::wmemcpy(out, plain, static_cast<std::size_t>(units));
         return true;
     }
@@ -48,7 +53,7 @@ bool widePath(const char* path, wchar_t (&out)[kWidePathSize]) {
 // The path of name in the folder that holds path (its last separator, found in the wide form,
 // where no trail byte can look like one).
 bool besidePath(const char* path, const char* name, wchar_t (&out)[kWidePathSize]) {
-    if (!widePath(path, out)) {
+    if (!widePath(path, out, kTempNameSize)) {
         return false;
     }
     std::size_t folder = 0;
@@ -95,7 +100,7 @@ unsigned tempCounter = 0;
 
 bool fsCreateFolder(const char* path) {
     wchar_t wide[kWidePathSize];
-    return widePath(path, wide) && CreateDirectoryW(wide, nullptr) != 0;
+    return widePath(path, wide, kShortNameRoom) && CreateDirectoryW(wide, nullptr) != 0;
 }
 
 bool fsIsFolder(const char* path) {
@@ -205,8 +210,9 @@ bool fsCreateTempBeside(const char* path, FsTemp* temp) {
             return false;
         }
         // Nobody else needs it while it is written; it is removed or moved once closed.
-        HANDLE h = CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
+        // Writing alone does not grant reading the attributes its stamp is taken from.
+        HANDLE h = CreateFileW(wide, GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             temp->file.handle = reinterpret_cast<std::intptr_t>(h);
             return true;

@@ -218,6 +218,36 @@ TEST(Utf8Lists, ReadAsTheirShiftJisBytesOrAsBefore) {
               titleSjis + ",b," + kAiuSjis + ",,-none-,\x89\xD4\x8E\x71\r\n");
 }
 
+// The line reader asks for whatever room its block has left, down to a single byte; a list of
+// two-byte characters long enough to fill the block several times meets every such room at
+// some shift of its lines, and must still arrive whole.
+TEST(Utf8Lists, LongListsArriveWholeWhateverRoomTheReaderLeaves) {
+    for (std::size_t shift = 0; shift < 48; ++shift) {
+        std::string utf8 = kMark + "[" + std::string(shift, 'a') + "/b]\n";
+        std::string sjis = "[" + std::string(shift, 'a') + "/b]\n";
+        for (std::size_t n = 0; sjis.size() < 3 * kBlockSize; ++n) {
+            const std::size_t chars = 1 + n % 23;
+            utf8 += "1 ";
+            sjis += "1 ";
+            for (std::size_t c = 0; c < chars; ++c) {
+                utf8 += "\xE6\x9B\xB2";  // 曲
+                sjis += "\x8B\xC8";
+            }
+            utf8 += "\n";
+            sjis += "\n";
+        }
+        MemoryBytes bytes{reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), 0};
+        Utf8Reader reader;
+        std::string table;
+        const ConvertResult result = convertStreams(
+            shiftJisFromUtf8(&reader, memorySource(&bytes)), ByteSink{appendTo, &table}, ",");
+        const Converted want = convertAsShiftJis(sjis);
+        ASSERT_EQ(result, want.result) << shift;
+        ASSERT_EQ(table.size(), want.table.size()) << shift;
+        ASSERT_EQ(table, want.table) << shift;
+    }
+}
+
 // Short Japanese Shift-JIS texts are now and then well-formed UTF-8 too (縺ゅ≠ is ああ); only the
 // code page 932 rule keeps them Shift-JIS. Texts of one to six characters drawn from kana, kanji,
 // half-width katakana, symbols and ASCII, and lists made of such lines: none is read as UTF-8,
