@@ -239,8 +239,8 @@ TEST(Utf8Lists, LongListsArriveWholeWhateverRoomTheReaderLeaves) {
         MemoryBytes bytes{reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), 0};
         Utf8Reader reader;
         std::string table;
-        const ConvertResult result = convertStreams(
-            shiftJisFromUtf8(&reader, memorySource(&bytes)), ByteSink{appendTo, &table}, ",");
+        const ConvertResult result = convertStreams(shiftJisFromUtf8(&reader, memorySource(&bytes)),
+                                                    ByteSink{appendTo, &table}, ",");
         const Converted want = convertAsShiftJis(sjis);
         ASSERT_EQ(result, want.result) << shift;
         ASSERT_EQ(table.size(), want.table.size()) << shift;
