@@ -13,11 +13,8 @@ int initOutputFolder(HWND dialog) {
     wchar_t wide[kFolderTextSize];
     const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(kFolderTextSize), wide);
     char folder[kFolderTextSize];
-    BOOL defaultUsed = FALSE;
     if (length == 0 || length > kFolderTextMax ||
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, folder, sizeof folder, nullptr,
-                            &defaultUsed) == 0 ||
-        defaultUsed) {
+        exactShiftJis(wide, folder, sizeof folder) != ExactText::Ok) {
         showStringMessage(dialog, IDS_NO_CURRENT_DIR);
         return 1;
     }

@@ -87,7 +87,7 @@ bool pathOf(const BatchFiles& files,
             char (&path)[kOutputPathSize]) {
     char dropped[kDroppedPathSize] = {};
     wchar_t wide[kDroppedPathSize] = {};
-    if (readDropName(files.names, known.index, dropped, wide) != DroppedPath::Ok) {
+    if (readDropName(files.names, known.index, dropped, wide) != ExactText::Ok) {
         return false;
     }
     if (table) {
@@ -177,39 +177,30 @@ ConvertResult checkExistingTable(void* context, FsFile existing, FsFileInfo* inf
     return ConvertResult::Ok;
 }
 
-enum class FolderText { Ok, TooLong, NotShiftJis };
-
 // Reads the folder field into folder as code page 932, exactly (wide keeps what the field
-// holds): TooLong past kFolderTextMax bytes, NotShiftJis for a character that code page 932
-// has no exact form of.
-FolderText readFolderText(HWND dialog,
-                          char (&folder)[kFolderTextSize],
-                          wchar_t (&wide)[kFolderTextSize]) {
+// holds): TooLong past kFolderTextMax bytes.
+ExactText readFolderText(HWND dialog,
+                         char (&folder)[kFolderTextSize],
+                         wchar_t (&wide)[kFolderTextSize]) {
     HWND field = GetDlgItem(dialog, IDC_OUTDIR);
     // Every character takes a byte or more.
     if (GetWindowTextLengthW(field) > static_cast<int>(kFolderTextMax)) {
-        return FolderText::TooLong;
+        return ExactText::TooLong;
     }
     GetWindowTextW(field, wide, static_cast<int>(kFolderTextSize));
-    BOOL defaultUsed = FALSE;
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, folder, sizeof folder, nullptr,
-                            &defaultUsed) == 0) {
-        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? FolderText::TooLong
-                                                           : FolderText::NotShiftJis;
-    }
-    return defaultUsed ? FolderText::NotShiftJis : FolderText::Ok;
+    return exactShiftJis(wide, folder, sizeof folder);
 }
 
 // The folder of a batch, made; 1 (with its message) when it is refused or cannot be made, before
 // anything is created.
 int settleFolder(HWND dialog, char (&folder)[kFolderTextSize]) {
     wchar_t wide[kFolderTextSize] = {};
-    const FolderText text = readFolderText(dialog, folder, wide);
-    if (text == FolderText::TooLong) {
+    const ExactText text = readFolderText(dialog, folder, wide);
+    if (text == ExactText::TooLong) {
         showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
         return 1;
     }
-    if (text == FolderText::NotShiftJis) {
+    if (text == ExactText::NotShiftJis) {
         showWideFileMessage(dialog, IDS_FOLDER_NOT_SHIFT_JIS, wide);
         return 1;
     }
@@ -252,12 +243,12 @@ int runBatch(HWND dialog, HDROP drop) {
     for (UINT i = 0; i < count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedPathSize] = {};
-        const DroppedPath read = readDropName(files.names, i, path, wide);
-        if (read == DroppedPath::TooLong) {
+        const ExactText read = readDropName(files.names, i, path, wide);
+        if (read == ExactText::TooLong) {
             showTooLong(dialog, wide);
             continue;
         }
-        if (read == DroppedPath::NotShiftJis) {
+        if (read == ExactText::NotShiftJis) {
             showWideFileMessage(dialog, IDS_NAME_NOT_SHIFT_JIS, wide);
             continue;
         }

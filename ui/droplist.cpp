@@ -31,30 +31,24 @@ long nameLength(const DropList& list, std::size_t offset) {
     return -1;
 }
 
-DroppedPath readWideName(const unsigned char* name,
-                         std::size_t units,
-                         char (&path)[kDroppedPathSize],
-                         wchar_t (&wide)[kDroppedPathSize]) {
+ExactText readWideName(const unsigned char* name,
+                       std::size_t units,
+                       char (&path)[kDroppedPathSize],
+                       wchar_t (&wide)[kDroppedPathSize]) {
     // The names need not be aligned for wchar_t: they are copied as bytes.
     const std::size_t kept = units < kDroppedPathSize ? units : kDroppedPathMax;
     std::memcpy(wide, name, kept * sizeof(wchar_t));
     wide[kept] = L'\0';
     if (kept < units) {
-        return DroppedPath::TooLong;
+        return ExactText::TooLong;
     }
-    BOOL defaultUsed = FALSE;
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, path, kDroppedPathSize, nullptr,
-                            &defaultUsed) == 0) {
-        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? DroppedPath::TooLong
-                                                           : DroppedPath::NotShiftJis;
-    }
-    return defaultUsed ? DroppedPath::NotShiftJis : DroppedPath::Ok;
+    return exactShiftJis(wide, path, kDroppedPathSize);
 }
 
-DroppedPath readNarrowName(const char* name,
-                           std::size_t bytes,
-                           char (&path)[kDroppedPathSize],
-                           wchar_t (&wide)[kDroppedPathSize]) {
+ExactText readNarrowName(const char* name,
+                         std::size_t bytes,
+                         char (&path)[kDroppedPathSize],
+                         wchar_t (&wide)[kDroppedPathSize]) {
     if (bytes > kDroppedPathMax) {
         // Shown in a message only: as many whole characters as the wide form can hold.
         wchar_t shown[2 * kDroppedPathSize];
@@ -65,26 +59,39 @@ DroppedPath readNarrowName(const char* name,
             units > static_cast<int>(kDroppedPathMax) ? static_cast<int>(kDroppedPathMax) : units;
         std::memcpy(wide, shown, static_cast<std::size_t>(units) * sizeof(wchar_t));
         wide[units] = L'\0';
-        return DroppedPath::TooLong;
+        return ExactText::TooLong;
     }
     // A name of at most kDroppedPathMax bytes is at most as many UTF-16 units.
     if (MultiByteToWideChar(CP_ACP, 0, name, static_cast<int>(bytes) + 1, wide, kDroppedPathSize) ==
         0) {
         wide[0] = L'\0';
-        return DroppedPath::NotShiftJis;
+        return ExactText::NotShiftJis;
     }
     // Bytes that code page 932 does not assign come back as other bytes (or none): the name is
     // used only when its wide form spells exactly these bytes again.
-    BOOL defaultUsed = FALSE;
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, path, kDroppedPathSize, nullptr,
-                            &defaultUsed) == 0 ||
-        defaultUsed || std::strlen(path) != bytes || std::memcmp(path, name, bytes) != 0) {
-        return DroppedPath::NotShiftJis;
+    if (exactShiftJis(wide, path, kDroppedPathSize) != ExactText::Ok ||
+        std::strlen(path) != bytes || std::memcmp(path, name, bytes) != 0) {
+        return ExactText::NotShiftJis;
     }
-    return DroppedPath::Ok;
+    return ExactText::Ok;
 }
 
 }  // namespace
+
+ExactText exactShiftJis(const wchar_t* wide, char* out, std::size_t size) {
+    BOOL defaultUsed = FALSE;
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, out, static_cast<int>(size),
+                            nullptr, &defaultUsed) == 0) {
+        out[0] = '\0';
+        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? ExactText::TooLong
+                                                           : ExactText::NotShiftJis;
+    }
+    if (defaultUsed) {
+        out[0] = '\0';
+        return ExactText::NotShiftJis;
+    }
+    return ExactText::Ok;
+}
 
 bool openDropList(HDROP drop, DropList* list) {
     list->drop = drop;
@@ -131,18 +138,18 @@ bool openDropList(HDROP drop, DropList* list) {
     return true;
 }
 
-DroppedPath readDropName(const DropList& list,
-                         UINT index,
-                         char (&path)[kDroppedPathSize],
-                         wchar_t (&wide)[kDroppedPathSize]) {
+ExactText readDropName(const DropList& list,
+                       UINT index,
+                       char (&path)[kDroppedPathSize],
+                       wchar_t (&wide)[kDroppedPathSize]) {
     const std::size_t at = list.at[index];
     const std::size_t units = static_cast<std::size_t>(nameLength(list, at));
     const unsigned char* name = list.block + at;
-    const DroppedPath read =
+    const ExactText read =
         list.wide ? readWideName(name, units, path, wide)
                   : readNarrowName(reinterpret_cast<const char*>(name), units, path, wide);
     // A conversion that failed may have left part of a name behind.
-    if (read != DroppedPath::Ok) {
+    if (read != ExactText::Ok) {
         path[0] = '\0';
     }
     return read;

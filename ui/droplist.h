@@ -6,6 +6,7 @@
 #pragma once
 
 #include "outdir/outdir.h"
+#include "ui/ui.h"
 
 #include <windows.h>
 #include <cstddef>
@@ -23,8 +24,6 @@ struct DropList {
     std::size_t at[kDropNamesKept];  // where each of the first names begins in the block
 };
 
-enum class DroppedPath { Ok, TooLong, NotShiftJis };
-
 // Locks the drop's block, counts its names and notes where each of the first kDropNamesKept
 // begins, in one walk. False, with nothing left locked and count 0, when the block cannot be
 // locked or is no whole list: shorter than its header, its names starting inside the header or
@@ -37,10 +36,10 @@ bool openDropList(HDROP drop, DropList* list);
 // empty otherwise. TooLong when either form is longer than kDroppedPathMax; NotShiftJis when a
 // character has no exact code page 932 form, or a narrow name's bytes are not code page 932
 // text that converts back to themselves (the name would open another file, or none).
-DroppedPath readDropName(const DropList& list,
-                         UINT index,
-                         char (&path)[kDroppedPathSize],
-                         wchar_t (&wide)[kDroppedPathSize]);
+ExactText readDropName(const DropList& list,
+                       UINT index,
+                       char (&path)[kDroppedPathSize],
+                       wchar_t (&wide)[kDroppedPathSize]);
 
 // Unlocks the block of a list that openDropList opened; the drop itself is still to release.
 void closeDropList(DropList* list);

@@ -40,6 +40,15 @@ void showWideFileMessage(HWND dialog, UINT stringId, const wchar_t* path);
 // Shows the string-table format stringId with its one %u filled with number.
 void showNumberMessage(HWND dialog, UINT stringId, unsigned number);
 
+// What became of a wide text turned into its exact code page 932 bytes.
+enum class ExactText { Ok, TooLong, NotShiftJis };
+
+// Writes the exact code page 932 form of wide (NUL-terminated) into out (size bytes, NUL
+// included), never a best-fit guess: TooLong when it does not fit, NotShiftJis when a character
+// has no exact form (a guessed name is another file's, or none); out is empty unless Ok. Lives in
+// droplist.cpp.
+ExactText exactShiftJis(const wchar_t* wide, char* out, std::size_t size);
+
 // Converts every file of one drop into the output folder with the chosen separator and releases
 // the drop. 0 when the batch ran; 1 when the folder text was refused (too long, not code page
 // 932, a name Windows would change), the folder could not be made or the drop holds more files

@@ -34,20 +34,20 @@ bool unlocked(HGLOBAL block) {
     return (GlobalFlags(block) & GMEM_LOCKCOUNT) == 0;
 }
 
-const char* nameOf(DroppedPath read) {
+const char* nameOf(ExactText read) {
     switch (read) {
-        case DroppedPath::Ok:
+        case ExactText::Ok:
             return "Ok";
-        case DroppedPath::TooLong:
+        case ExactText::TooLong:
             return "TooLong";
-        case DroppedPath::NotShiftJis:
+        case ExactText::NotShiftJis:
             return "NotShiftJis";
     }
     return "?";
 }
 
 struct Read {
-    DroppedPath result;
+    ExactText result;
     std::string path;
     std::wstring wide;
 };
@@ -60,7 +60,7 @@ std::vector<Read> readAll(HGLOBAL drop) {
     for (UINT i = 0; i < list.count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedPathSize] = {};
-        const DroppedPath result = readDropName(list, i, path, wide);
+        const ExactText result = readDropName(list, i, path, wide);
         all.push_back(Read{result, path, wide});
     }
     // Read by index in any order, each name is the same.
@@ -79,7 +79,7 @@ std::vector<Read> readAll(HGLOBAL drop) {
 template <typename Name>
 struct NameCase {
     Name name;
-    DroppedPath result;
+    ExactText result;
 };
 
 // Each name of one drop made of the cases' names, against the shell's reading of the same drop:
@@ -101,7 +101,7 @@ void expectAsTheShellReads(const NameCase<Name> (&cases)[n],
         SCOPED_TRACE(i);
         EXPECT_STREQ(nameOf(all[i].result), nameOf(cases[i].result));
         EXPECT_EQ(all[i].wide, shellWide(static_cast<HDROP>(drop), index));
-        if (cases[i].result == DroppedPath::Ok) {
+        if (cases[i].result == ExactText::Ok) {
             EXPECT_EQ(showBytes(all[i].path),
                       showBytes(shellNarrow(static_cast<HDROP>(drop), index)));
         } else {
@@ -115,20 +115,20 @@ TEST(DropList, WideNamesReadAsTheShellReadsThem) {
     const std::wstring longest = L"C:\\" + std::wstring(kDroppedPathMax - 9, L'w') + L"\\a.txt";
     ASSERT_EQ(longest.size(), kDroppedPathMax);
     const NameCase<std::wstring> cases[] = {
-        {L"C:\\lists\\a.txt", DroppedPath::Ok},
+        {L"C:\\lists\\a.txt", ExactText::Ok},
         // Trail bytes 0x5C (ソ, 表) in folder and file names.
-        {L"C:\\\u30BD\u8868\\\u80FD\u5341.txt", DroppedPath::Ok},
+        {L"C:\\\u30BD\u8868\\\u80FD\u5341.txt", ExactText::Ok},
         // Best fit would make these e, \ and a wave dash's twin: other files' names.
-        {L"C:\\out\u00E9\\a.txt", DroppedPath::NotShiftJis},
-        {L"C:\\a\u00A5b.txt", DroppedPath::NotShiftJis},
-        {L"C:\\\u301C.txt", DroppedPath::NotShiftJis},
-        {L"C:\\\U0001F3B5.txt", DroppedPath::NotShiftJis},  // a pair of surrogates
-        {L"C:\\\xD800x.txt", DroppedPath::NotShiftJis},     // a lone one
-        {longest, DroppedPath::Ok},
-        {longest + L"x", DroppedPath::TooLong},
-        {longest + std::wstring(2000, L'y'), DroppedPath::TooLong},
+        {L"C:\\out\u00E9\\a.txt", ExactText::NotShiftJis},
+        {L"C:\\a\u00A5b.txt", ExactText::NotShiftJis},
+        {L"C:\\\u301C.txt", ExactText::NotShiftJis},
+        {L"C:\\\U0001F3B5.txt", ExactText::NotShiftJis},  // a pair of surrogates
+        {L"C:\\\xD800x.txt", ExactText::NotShiftJis},     // a lone one
+        {longest, ExactText::Ok},
+        {longest + L"x", ExactText::TooLong},
+        {longest + std::wstring(2000, L'y'), ExactText::TooLong},
         // Short enough in UTF-16, too long in code page 932.
-        {L"C:\\" + std::wstring(300, L'\u8868') + L".txt", DroppedPath::TooLong},
+        {L"C:\\" + std::wstring(300, L'\u8868') + L".txt", ExactText::TooLong},
     };
     expectAsTheShellReads(cases, makeWideDrop);
 }
@@ -137,15 +137,15 @@ TEST(DropList, NarrowNamesReadAsTheShellReadsThem) {
     const std::string longest = "C:\\" + std::string(kDroppedPathMax - 9, 'n') + "\\a.txt";
     ASSERT_EQ(longest.size(), kDroppedPathMax);
     const NameCase<std::string> cases[] = {
-        {"C:\\lists\\a.txt", DroppedPath::Ok},
-        {"C:\\" + texts::kSo + texts::kHyo + "\\a.txt", DroppedPath::Ok},
+        {"C:\\lists\\a.txt", ExactText::Ok},
+        {"C:\\" + texts::kSo + texts::kHyo + "\\a.txt", ExactText::Ok},
         // Bytes code page 932 does not assign, and a lead byte without its trail byte: their
         // wide forms spell other bytes, which would open another file or none.
-        {"C:\\\x85\x40.txt", DroppedPath::NotShiftJis},
-        {"C:\\a\x81", DroppedPath::NotShiftJis},
-        {longest, DroppedPath::Ok},
-        {longest + "x", DroppedPath::TooLong},
-        {"C:\\" + std::string(1200, 'y'), DroppedPath::TooLong},
+        {"C:\\\x85\x40.txt", ExactText::NotShiftJis},
+        {"C:\\a\x81", ExactText::NotShiftJis},
+        {longest, ExactText::Ok},
+        {longest + "x", ExactText::TooLong},
+        {"C:\\" + std::string(1200, 'y'), ExactText::TooLong},
     };
     expectAsTheShellReads(cases, makeDrop);
 }
@@ -160,7 +160,7 @@ TEST(DropList, TheMostFilesABatchTakesComeInTheShellsOrder) {
     ASSERT_EQ(all.size(), names.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         ASSERT_EQ(all[i].wide, names[i]) << i;
-        ASSERT_EQ(all[i].result, DroppedPath::Ok) << i;
+        ASSERT_EQ(all[i].result, ExactText::Ok) << i;
     }
     // The shell's reader walks from the start for each index; a few of them suffice.
     for (UINT i : {0u, 1u, 4095u, 8191u}) {
