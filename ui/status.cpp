@@ -28,7 +28,7 @@ void setStatusLine(HWND dialog, const char* text) {
         SendMessageA(painting.line, WM_SETREDRAW, FALSE, 0);
         painting.held = true;
     }
-    SendMessageA(painting.line, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    SetWindowTextA(painting.line, text);
     if (!painting.paintedOnce || GetTickCount() - painting.paintedAt >= kStatusPaintMs) {
         paintStatusLine(dialog);
     }
