@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <cstddef>
 #include <shellapi.h>
 
 // The module handle, stored by WinMain before the dialog exists; null before that.
