@@ -7,20 +7,20 @@
 #include <shlobj.h>
 
 int initOutputFolder(HWND dialog) {
-    // Read in its wide form and turned into code page 932 exactly: GetCurrentDirectoryA would
-    // guess a character the code page lacks, and a guessed folder is another folder. A
-    // directory that does not fit, or cannot be spelt, is not shown.
-    wchar_t wide[kFolderTextSize];
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(kFolderTextSize), wide);
-    char folder[kFolderTextSize];
+    // Read in its wide form, whatever script its names are in; a directory longer than the field
+    // takes, or with a lone surrogate in a name, is not shown.
+    wchar_t wide[kFolderWideSize];
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(kFolderWideSize), wide);
+    char folder[kFolderPathSize];
     if (length == 0 || length > kFolderTextMax ||
-        exactShiftJis(wide, folder, sizeof folder) != ExactText::Ok) {
+        utf8FromWide(wide, folder, sizeof folder) != ExactText::Ok) {
         showStringMessage(dialog, IDS_NO_CURRENT_DIR);
         return 1;
     }
     stripTrailingSeparators(folder);
+    wideFromUtf8(folder, wide, kFolderWideSize);
     SendDlgItemMessageW(dialog, IDC_OUTDIR, EM_LIMITTEXT, kFolderTextMax, 0);
-    SetDlgItemTextA(dialog, IDC_OUTDIR, folder);
+    SetDlgItemTextW(dialog, IDC_OUTDIR, wide);
     return 0;
 }
 
@@ -34,17 +34,24 @@ int browseForFolder(HWND dialog, int controlId) {
     ZeroMemory(&info, sizeof info);
     info.hwndOwner = dialog;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    wchar_t path[MAX_PATH] = {};
     LPITEMIDLIST item = SHBrowseForFolderW(&info);
     if (item == nullptr) {
         allocator->Release();
         return 2;
     }
-    // Its result is not needed: on failure the path stays empty and so does the field. The
-    // path goes in as the shell gives it; a drop refuses it if code page 932 cannot spell it.
-    SHGetPathFromIDListW(item, path);
+    // The path as long as the field takes, not cut at MAX_PATH as SHGetPathFromIDListW's is.
+    // The chooser offers only folders of the file system, so one without a path is one whose
+    // path is longer: the field keeps its text rather than lose it to nothing (an empty field
+    // would write into the drive's root).
+    wchar_t path[kFolderWideSize] = {};
+    const BOOL found =
+        SHGetPathFromIDListEx(item, path, static_cast<DWORD>(kFolderWideSize), GPFIDL_DEFAULT);
     allocator->Free(item);
     allocator->Release();
+    if (!found || path[0] == L'\0') {
+        showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
+        return 3;
+    }
     SetDlgItemTextW(dialog, controlId, path);
     return 0;
 }
@@ -76,7 +83,7 @@ INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_INITDIALOG:
             setDialogIcons(dialog);
-            SetDlgItemTextA(dialog, IDC_STATUS, "");
+            SetDlgItemTextW(dialog, IDC_STATUS, L"");
             CheckDlgButton(dialog, IDC_COMMA, BST_CHECKED);
             initOutputFolder(dialog);
             // Checking the Comma button also made it a tab stop (radio buttons carry WS_TABSTOP
