@@ -24,6 +24,25 @@ int initOutputFolder(HWND dialog) {
     return 0;
 }
 
+namespace {
+
+// Whether path names the very folder item: a shell may cut a path at MAX_PATH and report it whole
+// (Wine's does), and a cut path is another folder, or none. A shorter one was never cut.
+bool namesFolder(const wchar_t* path, PCIDLIST_ABSOLUTE item) {
+    if (lstrlenW(path) < MAX_PATH - 1) {
+        return true;
+    }
+    PIDLIST_ABSOLUTE named = nullptr;
+    if (FAILED(SHParseDisplayName(path, nullptr, &named, 0, nullptr)) || named == nullptr) {
+        return false;
+    }
+    const bool same = ILIsEqual(item, named) != FALSE;
+    ILFree(named);
+    return same;
+}
+
+}  // namespace
+
 int browseForFolder(HWND dialog, int controlId) {
     IMalloc* allocator = nullptr;
     if (FAILED(SHGetMalloc(&allocator)) || allocator == nullptr) {
@@ -42,10 +61,11 @@ int browseForFolder(HWND dialog, int controlId) {
     // The path as long as the field takes, not cut at MAX_PATH as SHGetPathFromIDListW's is.
     // The chooser offers only folders of the file system, so one without a path is one whose
     // path is longer: the field keeps its text rather than lose it to nothing (an empty field
-    // would write into the drive's root).
+    // would write into the drive's root) or to another folder.
     wchar_t path[kFolderWideSize] = {};
-    const BOOL found =
-        SHGetPathFromIDListEx(item, path, static_cast<DWORD>(kFolderWideSize), GPFIDL_DEFAULT);
+    const bool found = SHGetPathFromIDListEx(item, path, static_cast<DWORD>(kFolderWideSize),
+                                             GPFIDL_DEFAULT) != FALSE &&
+                       namesFolder(path, item);
     allocator->Free(item);
     allocator->Release();
     if (!found || path[0] == L'\0') {

@@ -25,7 +25,11 @@ inline std::string tagTable(const std::string& tail, const std::string& sep) {
 }
 
 inline void setFolder(HWND dialog, const std::string& text) {
-    SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SetDlgItemTextW(dialog, IDC_OUTDIR, widePath(text).c_str());
+}
+
+inline bool makeFolder(const std::string& path) {
+    return CreateDirectoryW(widePath(path).c_str(), nullptr) != FALSE;
 }
 
 // Focus back on the folder field, where it is after start; the Tab button keeps its check.
