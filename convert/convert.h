@@ -46,9 +46,9 @@ struct TableGuard {
 // WriteFailed before EmptyInput before Ok. Every buffered byte has been handed to sink on return.
 ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator);
 
-// Converts the track list at inputPath into a new tag table and moves it over outputPath only
-// once it is whole (a table of Ok or EmptyInput); on every other result nothing takes that name
-// and an old table there keeps its bytes. The new table is written beside outputPath, so the
+// Converts the track list at inputPath into a new tag table and moves it over outputPath (both
+// UTF-8 paths) only once it is whole (a table of Ok or EmptyInput); on every other result
+// nothing takes that name and an old table there keeps its bytes. The new table is written beside outputPath, so the
 // move is one rename: a link at outputPath is replaced, never written through. Never touches
 // the input: a name that leads to the input itself gives OutputOpenFailed. Identities are read
 // only when outputPath leads to an existing file whose stamp is alike the input's (a name with

@@ -90,50 +90,6 @@ std::size_t readUtf8(void* handle, unsigned char* dst, std::size_t cap, bool* fa
 
 }  // namespace
 
-int utf8Step(Utf8Decoder* d, unsigned char b) {
-    if (d->need != 0) {
-        if (b < d->low || b > d->high) {
-            d->need = 0;
-            return -1;
-        }
-        d->codePoint = d->codePoint << 6 | (b & 0x3Fu);
-        d->low = 0x80;
-        d->high = 0xBF;
-        return --d->need == 0 ? 1 : 0;
-    }
-    // The first byte tells the length and, for the ranges that would allow overlong forms,
-    // surrogates or code points past U+10FFFF, narrows what the second byte may be.
-    d->low = 0x80;
-    d->high = 0xBF;
-    if (b < 0x80) {
-        d->codePoint = b;
-        return 1;
-    }
-    if (b >= 0xC2 && b <= 0xDF) {
-        d->codePoint = b & 0x1Fu;
-        d->need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        d->codePoint = b & 0x0Fu;
-        d->need = 2;
-        if (b == 0xE0) {
-            d->low = 0xA0;
-        } else if (b == 0xED) {
-            d->high = 0x9F;
-        }
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        d->codePoint = b & 0x07u;
-        d->need = 3;
-        if (b == 0xF0) {
-            d->low = 0x90;
-        } else if (b == 0xF4) {
-            d->high = 0x8F;
-        }
-    } else {
-        return -1;
-    }
-    return 0;
-}
-
 ListEncoding scanListEncoding(ByteSource source) {
     ListEncoding result = {};
     Utf8Decoder decoder = {};

@@ -4,22 +4,10 @@
 #pragma once
 
 #include "convert/lines.h"
+#include "text/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
-
-// A byte-at-a-time decoder of well-formed UTF-8 (no overlong forms, no surrogates, nothing
-// beyond U+10FFFF). Zero-initialised it is ready for the first byte.
-struct Utf8Decoder {
-    std::uint32_t codePoint;  // the character decoded so far
-    unsigned char need;       // continuation bytes still to come
-    unsigned char low;        // range the next continuation byte must lie in
-    unsigned char high;
-};
-
-// Feeds byte b: 1 when it completes a character (in d->codePoint), 0 when more bytes are needed,
-// -1 when the bytes are not well-formed UTF-8 (the decoder is then ready for a new character).
-int utf8Step(Utf8Decoder* d, unsigned char b);
 
 // What the first pass over a whole track list decides.
 struct ListEncoding {

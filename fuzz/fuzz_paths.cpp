@@ -1,15 +1,17 @@
-// The path operations on arbitrary bytes. The input holds a folder text before its first NUL
-// (cut to the longest folder text) and a dropped path after it (cut to the drop's limit).
+// The path operations on arbitrary bytes, UTF-8 or not. The input holds a folder text before its
+// first NUL (cut to the longest folder text) and a dropped path after it (cut to the drop's
+// limit).
 // makeFolderChain is left out: it would create folders wherever the input points.
 #include "fuzz/fuzz_common.h"
 #include "outdir/outdir.h"
-#include "text/sjis.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,65 +19,68 @@ bool isSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+// The characters of s, by the walk every path rule takes.
+std::vector<PathChar> charsOf(const char* s) {
+    std::vector<PathChar> chars;
+    for (const char* p = s; *p != '\0'; p += chars.back().length) {
+        chars.push_back(pathCharAt(p));
+        check(chars.back().length >= 1 && chars.back().length <= 4);
+    }
+    return chars;
+}
+
 void checkStrip(char* folder) {
     const std::string before(folder);
     stripTrailingSeparators(folder);
     const std::string after(folder);
-    // Only trailing separators go, and the walk stops only at a non-separator or after a lead
-    // byte.
+    // Only trailing separators go: all of them, or all but the first after a character whose
+    // Shift-JIS form ends in a lead byte.
     check(before.compare(0, after.size(), after) == 0);
     check(std::all_of(before.begin() + static_cast<std::ptrdiff_t>(after.size()), before.end(),
                       isSeparator));
     const std::size_t n = after.size();
-    check(n == 0 || !isSeparator(after[n - 1]) ||
-          (n >= 2 && isLeadByte(static_cast<unsigned char>(after[n - 2]))));
+    if (n > 0 && isSeparator(after[n - 1])) {
+        const std::string head = after.substr(0, n - 1);
+        const std::vector<PathChar> chars = charsOf(head.c_str());
+        check(!chars.empty() && endsInLeadByte(chars.back().codePoint));
+    }
     stripTrailingSeparators(folder);
     check(after == folder);
 }
 
-// True when no character of the loose walk over s begins with a byte that wanted() accepts.
-template <typename Wanted>
-bool noCharStartsWith(const char* s, Wanted wanted) {
-    for (const char* p = s; *p != '\0'; p += looseCharLength(p)) {
-        if (wanted(*p)) {
-            return false;
+void checkBaseName(const char* path, const char* base) {
+    const std::string whole(path);
+    // The drive prefix, then the last component, then its last dot.
+    std::size_t start = 0;
+    if (!whole.empty()) {
+        const PathChar first = pathCharAt(path);
+        if (shiftJisWidth(first.codePoint) == 1 && whole.size() > first.length &&
+            whole[first.length] == ':') {
+            start = first.length + 1;
         }
     }
-    return true;
-}
-
-bool isDot(char c) {
-    return c == '.';
-}
-
-// True when the base name of length bytes found at pos of rest (the path after any drive prefix)
-// begins the last component and ends at the path's end, at that component's last dot or at the cut.
-bool baseNameFits(const char* rest, std::size_t pos, std::size_t length) {
-    const bool startsComponent =
-        pos == 0 || (isSeparator(rest[pos - 1]) && charStartsAt(rest, pos - 1));
-    if (!startsComponent || !noCharStartsWith(rest + pos, isSeparator)) {
-        return false;
+    const std::size_t separator = whole.find_last_of("\\/");
+    if (separator != std::string::npos && separator >= start) {
+        start = separator + 1;
     }
-    const char after = rest[pos + length];
-    if (after == '\0' || length + 1 >= kBaseNameMax) {
-        return true;
+    const std::string name = whole.substr(start);
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    // The base name is the stem's longest run of whole characters at most kBaseNameMax wide.
+    const std::string kept(base);
+    check(stem.compare(0, kept.size(), kept) == 0);
+    std::size_t width = 0;
+    std::size_t at = 0;
+    for (const PathChar& c : charsOf(stem.c_str())) {
+        if (at == kept.size()) {
+            check(width + shiftJisWidth(c.codePoint) > kBaseNameMax);
+            break;
+        }
+        width += shiftJisWidth(c.codePoint);
+        at += c.length;
+        check(at <= kept.size());
     }
-    return after == '.' && charStartsAt(rest + pos, length) &&
-           noCharStartsWith(rest + pos + length + 1, isDot);
-}
-
-void checkBaseName(const char* path, const char* base) {
-    const std::size_t length = std::strlen(base);
-    check(length <= kBaseNameMax);
-    check(noCharStartsWith(base, isSeparator));
-    const char* rest = path[0] != '\0' && path[1] == ':' ? path + 2 : path;
-    const std::string whole(rest);
-    bool placed = false;
-    for (std::size_t pos = whole.find(base); pos != std::string::npos && !placed;
-         pos = whole.find(base, pos + 1)) {
-        placed = baseNameFits(rest, pos, length);
-    }
-    check(placed);
+    check(at == kept.size() && width <= kBaseNameMax);
 }
 
 }  // namespace
@@ -86,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t split =
         nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : size;
     const std::size_t pathStart = nul != nullptr ? split + 1 : size;
-    std::unique_ptr<char[]> folder = exactCopy(bytes, std::min(split, kFolderTextMax));
+    std::unique_ptr<char[]> folder = exactCopy(bytes, std::min(split, kFolderPathSize - 1));
     std::unique_ptr<char[]> path =
-        exactCopy(bytes + pathStart, std::min(size - pathStart, kDroppedPathMax));
+        exactCopy(bytes + pathStart, std::min(size - pathStart, kDroppedPathSize - 1));
 
     checkStrip(folder.get());
 

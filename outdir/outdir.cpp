@@ -1,10 +1,14 @@
 #include "outdir/outdir.h"
 
 #include "platform/fs.h"
-#include "text/sjis.h"
+#include "text/utf8.h"
 
 #include <cstdio>
 #include <cstring>
+
+// Separators, the colon, the dot and the space are ASCII, and in UTF-8 an ASCII byte is always a
+// character of its own, never part of another: a byte search finds them where a walk over the
+// characters would.
 
 namespace {
 
@@ -19,18 +23,27 @@ bool isSeparator(char c) {
 }  // namespace
 
 void stripTrailingSeparators(char* path) {
-    std::size_t length = std::strlen(path);
-    while (length > 0 && isSeparator(path[length - 1])) {
-        // After a lead byte the separator is really the trail byte of a two-byte character.
-        if (length >= 2 && isLeadByte(static_cast<unsigned char>(path[length - 2]))) {
-            return;
-        }
-        path[--length] = '\0';
+    const std::size_t length = std::strlen(path);
+    std::size_t run = length;  // where the trailing separators begin
+    while (run > 0 && isSeparator(path[run - 1])) {
+        --run;
     }
+    if (run == length) {
+        return;
+    }
+    // In Shift-JIS a separator after a character that ends in a lead byte is read as that
+    // byte's partner: the first separator stays with such a character, the rest go.
+    std::uint32_t before = kNotUtf8;
+    for (const char* p = path; p < path + run;) {
+        const PathChar c = pathCharAt(p);
+        before = c.codePoint;
+        p += c.length;
+    }
+    path[run > 0 && endsInLeadByte(before) ? run + 1 : run] = '\0';
 }
 
 int makeFolderChain(const char* path) {
-    char copy[kFolderTextSize];
+    char copy[kFolderPathSize];
     std::size_t length = 0;
     while (length < sizeof copy && path[length] != '\0') {
         copy[length] = path[length];
@@ -42,7 +55,7 @@ int makeFolderChain(const char* path) {
     }
     copy[length] = '\0';
 
-    if (charCount(copy) <= kShortFolderChars) {
+    if (pathCharCount(copy) <= kShortFolderChars) {
         return 0;
     }
     if (fsCreateFolder(copy)) {
@@ -50,7 +63,7 @@ int makeFolderChain(const char* path) {
     }
     // Create each parent in turn. Whether a prefix could be created does not matter (most of
     // them already exist, some such as a bare drive never can): only the end result counts.
-    for (char* p = copy;; p = nextChar(p)) {
+    for (char* p = copy;; ++p) {
         const char here = *p;
         if (here == '\0' || isSeparator(here)) {
             *p = '\0';
@@ -66,29 +79,26 @@ int makeFolderChain(const char* path) {
 
 void baseNameOf(const char* path, char (&base)[kBaseNameSize]) {
     const char* rest = path;
-    if (rest[0] != '\0' && rest[1] == ':') {
-        rest += 2;
+    // A drive prefix is two bytes in Shift-JIS, the second a colon: a character one byte wide
+    // and the colon.
+    if (rest[0] != '\0') {
+        const PathChar first = pathCharAt(rest);
+        if (shiftJisWidth(first.codePoint) == 1 && rest[first.length] == ':') {
+            rest += first.length + 1;
+        }
     }
     const char* name = rest;
-    for (const char* p = rest; *p != '\0'; p += looseCharLength(p)) {
+    for (const char* p = rest; *p != '\0'; ++p) {
         if (isSeparator(*p)) {
             name = p + 1;
         }
     }
-    const char* end = nullptr;
-    for (const char* p = name; *p != '\0'; p += looseCharLength(p)) {
-        if (*p == '.') {
-            end = p;
-        }
-    }
-    std::size_t length = end != nullptr ? static_cast<std::size_t>(end - name) : std::strlen(name);
-    // Bytes past kBaseNameMax never survive the cut below, so the copy may stop at the buffer.
-    if (length > kBaseNameMax) {
-        length = kBaseNameMax;
-    }
+    const char* dot = std::strrchr(name, '.');
+    const std::size_t whole =
+        dot != nullptr ? static_cast<std::size_t>(dot - name) : std::strlen(name);
+    const std::size_t length = widthLength(name, whole, kBaseNameMax);
     std::memcpy(base, name, length);
     base[length] = '\0';
-    cutToWholeChars(base, kBaseNameMax);
 }
 
 void outputPathFor(const char* folder, const char* inputPath, char (&out)[kOutputPathSize]) {
@@ -99,9 +109,7 @@ void outputPathFor(const char* folder, const char* inputPath, char (&out)[kOutpu
 
 bool hasNameWindowsWouldChange(const char* folder) {
     const char* name = folder;
-    // A space or a dot is never the trail byte of a two-byte character (those are 0x40 or more),
-    // so the byte before a separator is a whole character.
-    for (const char* p = folder;; p = nextChar(p)) {
+    for (const char* p = folder;; ++p) {
         if (*p != '\0' && !isSeparator(*p)) {
             continue;
         }

@@ -1,5 +1,7 @@
 // Where tag tables go: the output folder text, the folder chain, the output file names.
-// Paths are Shift-JIS byte strings; the folder text is at most kFolderTextMax bytes.
+// Paths are UTF-8 strings on every platform; each rule works on whole characters, and a
+// character's width is the bytes code page 932 gives it (see text/utf8.h), so a path that
+// Shift-JIS spells gets the results its Shift-JIS bytes would.
 #pragma once
 
 #include <cstddef>
@@ -7,33 +9,41 @@
 // Every table's name ends in this, so no table is ever named like the track list it came from.
 constexpr char kTableSuffix[] = "_csv.csv";
 
-// The longest texts, in bytes without the NUL.
-constexpr std::size_t kFolderTextMax = 260;   // the folder field's text (MAX_PATH)
+// The longest texts that come from the window, in UTF-16 units as Windows counts them.
+constexpr std::size_t kFolderTextMax = 515;   // the folder field's text
 constexpr std::size_t kDroppedPathMax = 515;  // a dropped file's path; longer ones are refused
-constexpr std::size_t kBaseNameMax = 255;     // a base name as baseNameOf keeps it
-constexpr std::size_t kOutputPathMax =        // folder, backslash, base name, suffix
-    kFolderTextMax + 1 + kBaseNameMax + (sizeof kTableSuffix - 1);
+// The widest base name baseNameOf keeps, in code page 932 bytes (a character it lacks counts 2).
+constexpr std::size_t kBaseNameMax = 255;
 
-// Buffers, each named for what it holds and sized for its longest text and the NUL.
-constexpr std::size_t kFolderTextSize = kFolderTextMax + 1;
-constexpr std::size_t kDroppedPathSize = kDroppedPathMax + 1;  // also the drop's query limit
-constexpr std::size_t kBaseNameSize = kBaseNameMax + 1;
-constexpr std::size_t kOutputPathSize = kOutputPathMax + 1;
+// A UTF-16 unit, or a byte of width, takes at most this many bytes of UTF-8 (a surrogate pair,
+// two units, takes four; a character of width 2 at most four).
+constexpr std::size_t kUtf8PerUnit = 3;
 
-// Removes trailing backslashes and slashes in place, keeping one that follows a lead byte.
+// Buffers, each named for what it holds and sized for its longest text and the NUL: wide ones
+// in UTF-16 units, the others in bytes of UTF-8.
+constexpr std::size_t kFolderWideSize = kFolderTextMax + 1;
+constexpr std::size_t kDroppedWideSize = kDroppedPathMax + 1;
+constexpr std::size_t kFolderPathSize = kFolderTextMax * kUtf8PerUnit + 1;
+constexpr std::size_t kDroppedPathSize = kDroppedPathMax * kUtf8PerUnit + 1;
+constexpr std::size_t kBaseNameSize = kBaseNameMax * kUtf8PerUnit + 1;
+constexpr std::size_t kOutputPathSize =  // folder, backslash, base name, suffix
+    (kFolderPathSize - 1) + 1 + (kBaseNameSize - 1) + (sizeof kTableSuffix - 1) + 1;
+
+// Removes trailing backslashes and slashes in place, keeping one that follows a character whose
+// code page 932 form ends in a lead byte (that byte and the separator were one character).
 void stripTrailingSeparators(char* path);
 
 // Creates the folder with its missing parents. 0 when the path has three characters or fewer
 // (nothing is created) or names an existing folder afterwards; 1 otherwise, also for a path
-// longer than kFolderTextMax bytes, which is refused untouched.
+// longer than kFolderPathSize - 1 bytes, which is refused untouched.
 int makeFolderChain(const char* path);
 
-// The file name of path without its extension, cut to at most kBaseNameMax bytes of whole
-// characters.
+// The file name of path without its extension, cut to whole characters at most kBaseNameMax
+// wide.
 void baseNameOf(const char* path, char (&base)[kBaseNameSize]);
 
 // folder + "\" + base name of inputPath + kTableSuffix; whole for any folder of at most
-// kFolderTextMax bytes.
+// kFolderPathSize - 1 bytes.
 void outputPathFor(const char* folder, const char* inputPath, char (&out)[kOutputPathSize]);
 
 // True when a name in the folder text ends in a space or a dot ("." and ".." themselves

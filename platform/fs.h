@@ -1,6 +1,7 @@
 // The few questions the portable core asks of the file system, answered by a Win32 side
-// (fs_win32.cpp) and a POSIX side (fs_posix.cpp). Paths are byte strings in the system's
-// narrow encoding (code page 932 on Japanese Windows).
+// (fs_win32.cpp) and a POSIX side (fs_posix.cpp). Paths are UTF-8 strings: the Win32 side
+// calls the wide functions with their UTF-16 form (a path that is not UTF-8 opens nothing), the
+// POSIX side hands the bytes to the system as they are.
 #pragma once
 
 #include <cstddef>

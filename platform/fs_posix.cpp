@@ -23,8 +23,8 @@ void describe(const struct stat& st, FsFileInfo* info) {
                           static_cast<std::int64_t>(st.st_mtim.tv_nsec) / 100;
 }
 
-// The path of name in the folder that holds path ("/" never is a trail byte of code page 932,
-// so the last one found byte by byte is the real one). False when it does not fit.
+// The path of name in the folder that holds path (in UTF-8, a "/" byte is always a "/"). False
+// when it does not fit.
 bool besidePath(const char* path, const char* name, char* out, std::size_t size) {
     const char* slash = strrchr(path, '/');
     const int folder = slash == nullptr ? 0 : static_cast<int>(slash - path) + 1;

@@ -13,21 +13,23 @@ HANDLE win32Handle(FsFile file) {
 // ReadFile and WriteFile take a DWORD count.
 constexpr std::size_t kLargestTransfer = 1u << 30;
 
-// Room for the longest narrow path the core forms (an output path of 777 bytes, each byte at
-// most one UTF-16 unit), the \\?\UNC\ prefix and a temporary file's name.
-constexpr std::size_t kWidePathSize = 1024;
+// Room for the longest path the core forms (an output path of kOutputPathSize bytes of UTF-8, each
+// byte at most one UTF-16 unit), made absolute below a current directory of as many again, the
+// \\?\UNC\ prefix and a temporary file's name.
+constexpr std::size_t kWidePathSize = 4800;
 
 // CreateDirectoryW takes no unprefixed path within this many units of MAX_PATH.
 constexpr std::size_t kShortNameRoom = 12;
 
-// path as the wide functions take it. A path that, with room more units, would reach MAX_PATH
-// is made absolute and given the \\?\ prefix, which lifts the limit: a temporary file's name
-// beside a table (room kTempNameSize) and a folder (room for the 8.3 name CreateDirectoryW keeps
-// free) never fail where the table itself would fit.
+// The UTF-8 path as the wide functions take it. A path that, with room more units, would reach
+// MAX_PATH is made absolute and given the \\?\ prefix, which lifts the limit on every Windows
+// from 7 on: a temporary file's name beside a table (room kTempNameSize) and a folder (room for
+// the 8.3 name CreateDirectoryW keeps free) never fail where the table itself would fit. False
+// for bytes that are not UTF-8: no file is opened by a guess at its name.
 bool widePath(const char* path, wchar_t (&out)[kWidePathSize], std::size_t room = 0) {
     wchar_t plain[kWidePathSize];
     const int units =
-        MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, plain, kWidePathSize);
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, plain, kWidePathSize);
     if (units == 0) {
         return false;
     }
@@ -50,8 +52,7 @@ bool widePath(const char* path, wchar_t (&out)[kWidePathSize], std::size_t room 
     return true;
 }
 
-// The path of name in the folder that holds path (its last separator, found in the wide form,
-// where no trail byte can look like one).
+// The path of name in the folder that holds path (after its last separator).
 bool besidePath(const char* path, const char* name, wchar_t (&out)[kWidePathSize]) {
     if (!widePath(path, out, kTempNameSize)) {
         return false;

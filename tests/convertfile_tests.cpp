@@ -69,6 +69,37 @@ TEST_F(ConvertFile, ConvertsAndReplacesAnEarlierTable) {
     EXPECT_EQ(readBytes(in), "[A/B]\r\n1 x\r\n");
 }
 
+// Names in any script, twins that differ in one such character, and a path past 260 characters:
+// each list is read and each table written by its own name, on every platform.
+TEST_F(ConvertFile, NamesInAnyScriptAndLongPaths) {
+    std::string deep = dir;
+    while (deep.size() < 300) {
+        deep += kSep;
+        deep += "Sigur R\u00F3s \uC74C\uC545 \u7EC3\u4E60 \U0001F3B5";
+        ASSERT_TRUE(makeFolder(deep)) << deep;
+    }
+    const struct {
+        std::string name;
+        std::string list;
+        std::string table;
+    } files[] = {
+        {"Bj\u00F6rk", "[A/B]\r\n1 \x82\xA0\r\n", "\x82\xA0,B,A,,-none-\r\n"},
+        {"Bjork", "[C/D]\r\n1 y\r\n", "y,D,C,,-none-\r\n"},
+        {"\u00A5\U0001F3B5", "[E/F]\r\n1 z\r\n", "z,F,E,,-none-\r\n"},
+    };
+    for (const auto& f : files) {
+        ASSERT_TRUE(writeBytes(joinPath(deep, f.name + ".txt"), f.list));
+    }
+    for (const auto& f : files) {
+        const std::string table = joinPath(deep, f.name + "_csv.csv");
+        EXPECT_EQ(convertFile(joinPath(deep, f.name + ".txt").c_str(), table.c_str(), ","),
+                  ConvertResult::Ok)
+            << f.name;
+        EXPECT_EQ(bytesOf(table), f.table) << f.name;
+    }
+    EXPECT_EQ(entriesOf(deep).size(), 6u);
+}
+
 TEST_F(ConvertFile, LoneCrLineEndsConvertEveryTrack) {
     ASSERT_TRUE(writeBytes(in, "[A/B]\r1 x\r2 y\r"));
     EXPECT_EQ(convertFile(in.c_str(), out.c_str(), "\t"), ConvertResult::Ok);

@@ -1,9 +1,13 @@
 #include "outdir/outdir.h"
 #include "tests/testutil.h"
+#include "text/cp932.h"
+#include "text/sjis.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +29,51 @@ const std::string kHyo = "\x95\x5C";  // 表
 const std::string kNo = "\x94\x5C";   // 能
 const std::string kJu = "\x8F\x5C";   // 十
 const std::string kA = "\x88\x9F";    // 亜
+
+// Every table of cases below is written in Shift-JIS, the bytes the program has always been
+// judged by, and each case runs as its UTF-8 form, which is what the program carries: a path
+// Shift-JIS spells gets the same result either way.
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The UTF-8 form of Shift-JIS text, by code page 932's own mapping (of several code points with
+// one form, the lowest).
+std::string fromShiftJis(const std::string& sjis) {
+    static const std::map<int, std::uint32_t> decode = [] {
+        std::map<int, std::uint32_t> m;
+        for (std::uint32_t cp = 0xFFFF; cp > 0; --cp) {
+            const int form = cp932Form(cp);
+            if (form >= 0) {
+                m[form] = cp;
+            }
+        }
+        return m;
+    }();
+    std::string out;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const unsigned char b = static_cast<unsigned char>(sjis[i]);
+        const bool pair = isLeadByte(b) && i + 1 < sjis.size();
+        const int form = pair ? b << 8 | static_cast<unsigned char>(sjis[i + 1]) : b;
+        const auto found = decode.find(form);
+        if (found == decode.end()) {
+            ADD_FAILURE() << "not code page 932 text: " << showBytes(sjis);
+            return std::string();
+        }
+        appendUtf8(out, found->second);
+        i += pair ? 2 : 1;
+    }
+    return out;
+}
 
 // Output buffers get this many bytes of a known pattern behind them, which no call may touch.
 constexpr std::size_t kGuardSize = 32;
@@ -128,6 +177,25 @@ TEST(StripTrailingSeparators, RemovesSeparatorsByBytesButNotTrailBytes) {
         {"D:\\" + kA + "\\\\", "D:\\" + kA + "\\"},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(showBytes(stripped(fromShiftJis(c.in))), showBytes(fromShiftJis(c.out)))
+            << "input " << showBytes(c.in);
+    }
+}
+
+TEST(StripTrailingSeparators, NamesInAnyScript) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"D:\\Beyonc\u00E9\\", "D:\\Beyonc\u00E9"},
+        {"D:\\\uC74C\uC545/\\", "D:\\\uC74C\uC545"},  // Hangul
+        {"D:\\\U0001F3B5\\\\", "D:\\\U0001F3B5"},     // beyond the BMP
+        {"D:\\\u00A5\\", "D:\\\u00A5"},               // the yen sign Shift-JIS lacks
+        {"D:\\\u7EC3\u4E60\\", "D:\\\u7EC3\u4E60"},   // simplified Chinese
+        {"D:\\x\xC3\\", "D:\\x\xC3"},                 // a byte that is no UTF-8
+        {"\u00E9", "\u00E9"},
+    };
+    for (const auto& c : cases) {
         EXPECT_EQ(showBytes(stripped(c.in)), showBytes(c.out)) << "input " << showBytes(c.in);
     }
 }
@@ -158,14 +226,33 @@ TEST(BaseNameOf, TakesLastComponentWithoutExtension) {
         {"E:\\x\\" + kNo, kNo},
         {"E:\\" + kJu + "\\" + kNo + "." + kJu, kNo},
         {"E:\\" + kA + "\\b", "b"},
-        // A lone lead byte before the NUL is a character of the name; a stray lead byte takes
-        // the next byte along, so the dot after it is no extension.
-        {"E:\\x\\ab\x83", "ab\x83"},
-        {"E:\\x\\a.b\x83", "a"},
-        {"E:\\x\\a\x83.txt", "a\x83.txt"},
-        {"E:\\x\\a\x83\\b", "a\x83\\b"},
+        // The drive prefix is two characters, whatever the first one is.
+        {"\xB1:a.txt", "a"},
+        {kA + ":a.txt", kA + ":a"},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(showBytes(baseName(fromShiftJis(c.path))), showBytes(fromShiftJis(c.base)))
+            << "path " << showBytes(c.path);
+    }
+}
+
+TEST(BaseNameOf, NamesInAnyScript) {
+    const struct {
+        const char* path;
+        const char* base;
+    } cases[] = {
+        {"D:\\Music\\Beyonc\u00E9\\Lemonade.txt", "Lemonade"},
+        {"D:\\Music\\Mot\u00F6rhead.txt", "Mot\u00F6rhead"},
+        {"D:\\\uC74C\uC545\\\uB178\uB798.txt", "\uB178\uB798"},
+        {"D:\\x\\\u7EC3\u4E60.\u00E9", "\u7EC3\u4E60"},
+        {"D:\\x\\\U0001F3B5.txt", "\U0001F3B5"},
+        {"D:\\x\\\u00A5100.txt", "\u00A5100"},
+        {"\u00E9:a.txt", "\u00E9:a"},  // two bytes wide: no drive
+        // Bytes that are no UTF-8 are characters of their own, cut by nothing.
+        {"D:\\x\\a\xC3.txt", "a\xC3"},
+        {"D:\\x\\a\xE3\x81", "a\xE3\x81"},
+    };
+    for (const auto& c : cases) {
         EXPECT_EQ(showBytes(baseName(c.path)), showBytes(c.base)) << "path " << showBytes(c.path);
     }
 }
@@ -186,11 +273,44 @@ TEST(BaseNameOf, CutsToWholeCharactersOf255Bytes) {
         {"E:\\" + std::string(253, 'a') + kHyo + ".txt", std::string(253, 'a') + kHyo},
         // A lead byte that would be the 255th byte is left out.
         {"E:\\" + std::string(254, 'a') + kHyo + ".txt", std::string(254, 'a')},
-        {"E:\\" + std::string(254, 'a') + "\x83", std::string(254, 'a')},
         {"E:\\" + run128, run128.substr(0, 254)},
         {"E:\\a" + run128, "a" + run128.substr(0, 254)},
         // The longest dropped path, one component.
         {"E:\\" + std::string(512, 'z'), std::string(255, 'z')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(showBytes(baseName(fromShiftJis(c.path))), showBytes(fromShiftJis(c.base)))
+            << "path " << showBytes(c.path);
+    }
+}
+
+// A character Shift-JIS lacks is as wide as a two-byte one, so no base name is wider than 255
+// UTF-16 units, the longest name Windows gives a file.
+TEST(BaseNameOf, CutsCharactersShiftJisLacksAsTwoBytesWide) {
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) {
+            out += s;
+        }
+        return out;
+    };
+    const std::string e = "\u00E9";
+    const std::string note = "\U0001F3B5";
+    const std::string hangul = "\uC74C";
+    const std::string kana = "\uFF71";  // half-width: one byte in Shift-JIS, three in UTF-8
+    struct Case {
+        std::string path;
+        std::string base;
+    };
+    const Case cases[] = {
+        {"E:\\" + times(e, 128) + ".txt", times(e, 127)},
+        {"E:\\a" + times(e, 128), "a" + times(e, 127)},
+        {"E:\\" + std::string(253, 'a') + e + e, std::string(253, 'a') + e},
+        {"E:\\" + std::string(254, 'a') + e, std::string(254, 'a')},
+        {"E:\\" + times(note, 200), times(note, 127)},
+        {"E:\\" + times(hangul, 127) + "a" + hangul, times(hangul, 127) + "a"},
+        // The most bytes a base name can take.
+        {"E:\\" + times(kana, 300), times(kana, 255)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(showBytes(baseName(c.path)), showBytes(c.base)) << "path " << showBytes(c.path);
@@ -215,16 +335,28 @@ TEST(OutputPathFor, JoinsFolderBaseNameAndSuffix) {
          "D:\\" + kSo + kHyo + "\\" + kJu + "_csv.csv"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(showBytes(outputPath(c.folder, c.input)), showBytes(c.out))
+        EXPECT_EQ(showBytes(outputPath(fromShiftJis(c.folder), fromShiftJis(c.input))),
+                  showBytes(fromShiftJis(c.out)))
             << "folder " << showBytes(c.folder) << " input " << showBytes(c.input);
     }
+    // Twins that differ in one character Shift-JIS lacks get tables of their own.
+    EXPECT_EQ(outputPath("D:\\Bj\u00F6rk", "E:\\Bj\u00F6rk.txt"),
+              "D:\\Bj\u00F6rk\\Bj\u00F6rk_csv.csv");
+    EXPECT_EQ(outputPath("D:\\Bj\u00F6rk", "E:\\Bjork.txt"), "D:\\Bj\u00F6rk\\Bjork_csv.csv");
 }
 
 TEST(OutputPathFor, LongestFolderAndBaseNameFitWhole) {
-    const std::string folder = "D:\\" + std::string(kFolderTextMax - 3, 'f');
-    const std::string input = "E:\\" + std::string(500, 'n') + ".txt";
-    const std::string expected = folder + "\\" + std::string(kBaseNameMax, 'n') + "_csv.csv";
-    EXPECT_EQ(outputPath(folder, input), expected);
+    // 515 characters of three bytes each, and 255 half-width ones of three bytes each.
+    std::string folder = "D:\\";
+    while (folder.size() + 3 <= kFolderPathSize - 1) {
+        folder += "\u8868";
+    }
+    std::string name;
+    for (std::size_t i = 0; i < kBaseNameMax + 10; ++i) {
+        name += "\uFF71";
+    }
+    const std::string expected = folder + "\\" + name.substr(0, 3 * kBaseNameMax) + "_csv.csv";
+    EXPECT_EQ(outputPath(folder, "E:\\" + name + ".txt"), expected);
 }
 
 TEST_F(MakeFolderChain, CreatesEveryMissingParent) {
@@ -256,22 +388,25 @@ TEST_F(MakeFolderChain, PathThroughAFileGivesOneAndKeepsTheFile) {
     EXPECT_EQ(readBytes(file), "track list");
 }
 
-TEST_F(MakeFolderChain, FolderTextOf260BytesIsCreated) {
-    const std::string path = pathOfLength(root, kFolderTextMax);
-    ASSERT_EQ(path.size(), kFolderTextMax);
-    const int result = makeFolderChain(path.c_str());
-#ifdef _WIN32
-    // Windows itself may refuse a folder this long; the answer must match what is on disk.
-    EXPECT_EQ(result, isFolderOnDisk(path) ? 0 : 1);
-#else
-    EXPECT_EQ(result, 0);
+// Past 260 characters, and with names in any script, on Windows as elsewhere.
+TEST_F(MakeFolderChain, LongFoldersInAnyScriptAreCreated) {
+    std::string path = root;
+    while (path.size() < 300) {
+        path += kSep;
+        path += "Beyonc\u00E9 \uC74C\uC545 \u7EC3\u4E60 \U0001F3B5 \u00A5";
+    }
+    EXPECT_EQ(makeFolderChain(path.c_str()), 0);
     EXPECT_TRUE(isFolderOnDisk(path));
-#endif
+
+    const std::string longest = pathOfLength(root, kFolderPathSize - 1);
+    ASSERT_EQ(longest.size(), kFolderPathSize - 1);
+    EXPECT_EQ(makeFolderChain(longest.c_str()), 0);
+    EXPECT_TRUE(isFolderOnDisk(longest));
 }
 
 TEST_F(MakeFolderChain, PathLongerThanItsCopyIsRefusedUntouched) {
-    const std::string path = pathOfLength(root, kFolderTextSize);
-    ASSERT_EQ(path.size(), kFolderTextSize);
+    const std::string path = pathOfLength(root, kFolderPathSize);
+    ASSERT_EQ(path.size(), kFolderPathSize);
     EXPECT_EQ(makeFolderChain(path.c_str()), 1);
     EXPECT_TRUE(entriesOf(root).empty());
 }
@@ -281,8 +416,9 @@ TEST_F(MakeFolderChainRelative, ThreeCharactersOrFewerCreateNothing) {
     for (const char* name : shortNames) {
         EXPECT_EQ(makeFolderChain(name), 0) << showBytes(name);
     }
-    const std::string wide = kSo + kHyo + kNo;
+    const std::string wide = fromShiftJis(kSo + kHyo + kNo);
     EXPECT_EQ(makeFolderChain(wide.c_str()), 0);
+    EXPECT_EQ(makeFolderChain("\u00E9\u00F6\U0001F3B5"), 0);
     EXPECT_TRUE(entriesOf(root).empty());
 
     // One character more and the folder is made.
@@ -313,8 +449,11 @@ TEST(FolderText, NamesEndingInASpaceOrADotAreFound) {
         {"C:\\a\x81\x40", false},  // the full-width space is a character like any
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hasNameWindowsWouldChange(c.text), c.changed) << showBytes(c.text);
+        EXPECT_EQ(hasNameWindowsWouldChange(fromShiftJis(c.text).c_str()), c.changed)
+            << showBytes(c.text);
     }
+    EXPECT_TRUE(hasNameWindowsWouldChange("C:\\Caf\u00E9.\\x"));
+    EXPECT_FALSE(hasNameWindowsWouldChange("C:\\Caf\u00E9\\\U0001F3B5"));
 }
 
 #ifdef _WIN32
@@ -335,20 +474,18 @@ char unmappedDrive() {
 }  // namespace
 
 TEST_F(MakeFolderChain, TrailBackslashesAreNoSeparators) {
-    const std::string top = root + "\\" + kSo + kHyo;
-    const std::string middle = top + "\\" + kNo;
+    const std::string top = root + "\\" + fromShiftJis(kSo + kHyo);
+    const std::string middle = top + "\\" + fromShiftJis(kNo);
     const std::string leaf = middle + "\\x";
     EXPECT_EQ(makeFolderChain(leaf.c_str()), 0);
-    EXPECT_EQ(entriesOf(root), std::vector<std::string>{kSo + kHyo});
-    EXPECT_EQ(entriesOf(top), std::vector<std::string>{kNo});
+    EXPECT_EQ(entriesOf(root), std::vector<std::string>{fromShiftJis(kSo + kHyo)});
+    EXPECT_EQ(entriesOf(top), std::vector<std::string>{fromShiftJis(kNo)});
     EXPECT_EQ(entriesOf(middle), std::vector<std::string>{"x"});
     EXPECT_TRUE(isFolderOnDisk(leaf));
 
     // The name on disk holds the real characters, not bytes that merely survived the trip.
-    wchar_t wideRoot[MAX_PATH];
-    ASSERT_GT(MultiByteToWideChar(CP_ACP, 0, root.c_str(), -1, wideRoot, MAX_PATH), 0);
     WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW((std::wstring(wideRoot) + L"\\*").c_str(), &found);
+    HANDLE h = FindFirstFileW((widePath(root) + L"\\*").c_str(), &found);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     std::vector<std::wstring> names;
     do {
@@ -358,16 +495,17 @@ TEST_F(MakeFolderChain, TrailBackslashesAreNoSeparators) {
     EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(L"\u30BD\u8868")), names.end());
 }
 
-TEST_F(MakeFolderChain, ShiftJisFolderOrFileThatExists) {
-    const std::string folder = root + "\\" + kJu + kSo;
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+TEST_F(MakeFolderChain, FolderOrFileThatExists) {
+    const std::string folder = root + "\\" + fromShiftJis(kJu + kSo) + "\u00E9";
+    ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr));
     EXPECT_EQ(makeFolderChain(folder.c_str()), 0);
 
-    const std::string file = root + "\\" + kHyo + ".txt";
+    const std::string file = root + "\\" + fromShiftJis(kHyo) + "\uC74C.txt";
     ASSERT_TRUE(writeBytes(file, "track list"));
     EXPECT_EQ(makeFolderChain(file.c_str()), 1);
-    EXPECT_EQ(makeFolderChain((file + "\\" + kNo).c_str()), 1);
-    EXPECT_EQ(entriesOf(root), (std::vector<std::string>{kJu + kSo, kHyo + ".txt"}));
+    EXPECT_EQ(makeFolderChain((file + "\\" + fromShiftJis(kNo)).c_str()), 1);
+    EXPECT_EQ(entriesOf(root), (std::vector<std::string>{fromShiftJis(kJu + kSo) + "\u00E9",
+                                                         fromShiftJis(kHyo) + "\uC74C.txt"}));
     EXPECT_EQ(readBytes(file), "track list");
 }
 
@@ -384,10 +522,10 @@ TEST(MakeFolderChainDrive, MissingDriveGivesOneAndBareDriveZero) {
     ASSERT_NE(letter, 0) << "every drive letter is mapped";
     const std::string drive = std::string(1, letter) + ":";
     EXPECT_EQ(makeFolderChain((drive + "\\data").c_str()), 1);
-    EXPECT_EQ(makeFolderChain((drive + "\\data\\" + kSo + "\\x").c_str()), 1);
+    EXPECT_EQ(makeFolderChain((drive + "\\data\\" + fromShiftJis(kSo) + "\\x").c_str()), 1);
     EXPECT_EQ(makeFolderChain(drive.c_str()), 0);
     EXPECT_EQ(makeFolderChain((drive + "\\").c_str()), 0);
-    EXPECT_EQ(GetFileAttributesA((drive + "\\data").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(widePath(drive + "\\data").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 #endif

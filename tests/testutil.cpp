@@ -62,9 +62,22 @@ void removeWideTree(const std::wstring& path) {
 std::wstring widePath(const std::string& path) {
     std::wstring wide(path.size() + 1, L'\0');
     const int n =
-        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
     wide.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
+    // Real Windows takes a long path only in its \\?\ form (Wine takes either).
+    if (wide.size() >= 240 && wide[1] == L':' && wide[2] == L'\\' &&
+        wide.find(L'/') == std::wstring::npos) {
+        wide = L"\\\\?\\" + wide;
+    }
     return wide;
+}
+
+std::string utf8Path(const std::wstring& wide) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string path(n > 0 ? static_cast<std::size_t>(n) : 1, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &path[0], n, nullptr, nullptr);
+    path.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
+    return path;
 }
 
 bool writeBytesW(const std::wstring& path, const std::string& bytes) {
@@ -109,9 +122,9 @@ std::string ScratchFolder::at(const std::string& name) const {
 
 std::string currentDirectory() {
 #ifdef _WIN32
-    char path[4096] = {};
-    const DWORD n = GetCurrentDirectoryA(sizeof path, path);
-    return n > 0 && n < sizeof path ? std::string(path) : std::string();
+    wchar_t path[4096] = {};
+    const DWORD n = GetCurrentDirectoryW(4096, path);
+    return n > 0 && n < 4096 ? utf8Path(path) : std::string();
 #else
     char path[4096] = {};
     return ::getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
@@ -120,7 +133,7 @@ std::string currentDirectory() {
 
 CurrentDirectoryScope::CurrentDirectoryScope(const std::string& path)
 #ifdef _WIN32
-    : entered(SetCurrentDirectoryA(path.c_str()) != FALSE) {
+    : entered(SetCurrentDirectoryW(widePath(path).c_str()) != FALSE) {
 #else
     : entered(::chdir(path.c_str()) == 0) {
 #endif
@@ -128,7 +141,7 @@ CurrentDirectoryScope::CurrentDirectoryScope(const std::string& path)
 
 CurrentDirectoryScope::~CurrentDirectoryScope() {
 #ifdef _WIN32
-    SetCurrentDirectoryA(saved.c_str());
+    SetCurrentDirectoryW(widePath(saved).c_str());
 #else
     if (::chdir(saved.c_str()) != 0) {
         std::perror("chdir back");
@@ -139,14 +152,14 @@ CurrentDirectoryScope::~CurrentDirectoryScope() {
 std::string makeScratchFolder() {
 #ifdef _WIN32
     static unsigned counter = 0;
-    char base[MAX_PATH + 1];
-    const DWORD n = GetTempPathA(sizeof base, base);
-    std::string root(base, n);
+    wchar_t base[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, base);
+    const std::string root = utf8Path(std::wstring(base, n));
     for (;;) {
         char name[64];
         std::snprintf(name, sizeof name, "vandrel-%lu-%u", GetCurrentProcessId(), ++counter);
         std::string path = root + name;
-        if (CreateDirectoryA(path.c_str(), nullptr)) {
+        if (CreateDirectoryW(widePath(path).c_str(), nullptr)) {
             return path;
         }
     }
@@ -163,15 +176,22 @@ std::string joinPath(const std::string& a, const std::string& b) {
 }
 
 bool writeBytes(const std::string& path, const std::string& bytes) {
+#ifdef _WIN32
+    return writeBytesW(widePath(path), bytes);
+#else
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
         return false;
     }
     const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && wrote;
+#endif
 }
 
 std::string readBytes(const std::string& path, bool* ok) {
+#ifdef _WIN32
+    return readBytesW(widePath(path), ok);
+#else
     std::string out;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (ok != nullptr) {
@@ -187,19 +207,25 @@ std::string readBytes(const std::string& path, bool* ok) {
     }
     std::fclose(f);
     return out;
+#endif
 }
 
 bool fileExists(const std::string& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+#else
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f != nullptr) {
         std::fclose(f);
     }
     return f != nullptr;
+#endif
 }
 
 bool isFolderOnDisk(const std::string& path) {
 #ifdef _WIN32
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 #else
     struct stat st;
@@ -210,14 +236,14 @@ bool isFolderOnDisk(const std::string& path) {
 std::vector<std::string> entriesOf(const std::string& folder) {
     std::vector<std::string> names;
 #ifdef _WIN32
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((widePath(folder) + L"\\*").c_str(), &found);
     if (h == INVALID_HANDLE_VALUE) {
         return names;
     }
     do {
-        names.push_back(found.cFileName);
-    } while (FindNextFileA(h, &found));
+        names.push_back(utf8Path(found.cFileName));
+    } while (FindNextFileW(h, &found));
     FindClose(h);
 #else
     DIR* dir = ::opendir(folder.c_str());
@@ -239,7 +265,7 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 void removeTree(const std::string& path) {
 #ifdef _WIN32
     const std::wstring wide = widePath(path);
-    if (wide.size() > 2 && wide[1] == L':') {
+    if (wide.size() > 2 && wide[1] == L':' && wide.size() < 240) {
         removeWideTree(L"\\\\?\\" + wide);
     } else if (!wide.empty()) {
         removeWideTree(wide);

@@ -1,6 +1,7 @@
 // Helpers shared by the test suites: scratch folders, the current directory and whole-file
-// reads and writes. On Windows, linking this file also checks once, before any test, that the
-// ANSI code page is 932: every Shift-JIS path and text of the tests depends on it.
+// reads and writes. Paths are UTF-8 on every platform, as in the program; on Windows they go
+// through the wide functions. Linking this file on Windows also checks once, before any test,
+// that the ANSI code page is 932: the Shift-JIS texts of the tests depend on it.
 #pragma once
 
 #include <string>
@@ -54,8 +55,9 @@ bool fileExists(const std::string& path);
 bool isFolderOnDisk(const std::string& path);
 
 #ifdef _WIN32
-// path, spelt in the ANSI code page, as UTF-16.
+// A UTF-8 path as UTF-16 (a long absolute one in its \\?\ form), and back.
 std::wstring widePath(const std::string& path);
+std::string utf8Path(const std::wstring& wide);
 
 // Whole-file writes and reads through the wide functions, for names code page 932 cannot spell
 // and paths longer than the narrow functions take.

@@ -1,5 +1,6 @@
 #include "tests/testutil.h"
 #include "text/sjis.h"
+#include "text/utf8.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -127,6 +128,59 @@ TEST(LooseCharLength, LeadByteTakesAnyNextByteButTheNul) {
     EXPECT_EQ(looseCharLength("a"), 1u);
     EXPECT_EQ(looseCharLength("\x81\x0A"), 2u);
     EXPECT_EQ(looseCharLength("\x81"), 1u);
+}
+
+// The walk the path rules take over UTF-8: each character whole, each byte that begins none a
+// character of its own, and each as wide as its Shift-JIS bytes (two for one Shift-JIS lacks).
+TEST(PathChars, WalkWholeCharactersAndMeasureTheirShiftJisWidth) {
+    const struct {
+        const char* s;
+        std::size_t length;
+        std::uint32_t codePoint;
+        std::size_t width;
+        bool endsInLead;
+    } cases[] = {
+        {"a", 1, 'a', 1, false},
+        {"\u00E9x", 2, 0xE9, 2, false},        // Shift-JIS lacks it
+        {"\u00A5", 2, 0xA5, 2, false},         // so this yen sign too
+        {"\uFF71", 3, 0xFF71, 1, false},       // half-width katakana: one byte
+        {"\u8868", 3, 0x8868, 2, false},       // 表, 95 5C
+        {"\u4E9C", 3, 0x4E9C, 2, true},        // 亜, 88 9F: its trail byte is a lead byte
+        {"\uC74C", 3, 0xC74C, 2, false},       // Hangul
+        {"\U0001F3B5", 4, 0x1F3B5, 2, false},  // beyond the BMP
+        {"\xC3", 1, kNotUtf8, 2, false},       // cut by the NUL
+        {"\xC3(", 1, kNotUtf8, 2, false},      // followed by no continuation byte
+        {"\xE3\x81", 1, kNotUtf8, 2, false},
+        {"\xED\xA0\x80", 1, kNotUtf8, 2, false},  // a surrogate
+        {"\xC0\xAF", 1, kNotUtf8, 2, false},      // overlong
+        {"\x80", 1, kNotUtf8, 2, false},
+    };
+    for (const auto& c : cases) {
+        const PathChar got = pathCharAt(c.s);
+        EXPECT_EQ(got.length, c.length) << showBytes(c.s);
+        EXPECT_EQ(got.codePoint, c.codePoint) << showBytes(c.s);
+        EXPECT_EQ(shiftJisWidth(got.codePoint), c.width) << showBytes(c.s);
+        EXPECT_EQ(endsInLeadByte(got.codePoint), c.endsInLead) << showBytes(c.s);
+    }
+    EXPECT_EQ(pathCharCount(""), 0u);
+    EXPECT_EQ(pathCharCount("a\u00E9\U0001F3B5\xC3"), 4u);
+}
+
+TEST(PathChars, WidthLengthKeepsWholeCharacters) {
+    const struct {
+        const char* s;
+        std::size_t maxWidth;
+        std::size_t length;
+    } cases[] = {
+        {"abc", 2, 2},         {"a\u00E9", 2, 1},       // é is two wide
+        {"a\u00E9", 3, 3},     {"\uFF71\uFF71", 1, 3},  // one byte wide, three bytes long
+        {"\U0001F3B5a", 3, 5}, {"\U0001F3B5a", 1, 0},  {"", 5, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(widthLength(c.s, std::strlen(c.s), c.maxWidth), c.length)
+            << showBytes(c.s) << " max " << c.maxWidth;
+    }
+    EXPECT_EQ(widthLength("abcdef", 3, 10), 3u);  // nothing past len is read
 }
 
 }  // namespace
