@@ -19,7 +19,9 @@ int initOutputFolder(HWND dialog) {
     }
     stripTrailingSeparators(folder);
     wideFromUtf8(folder, wide, kFolderWideSize);
-    SendDlgItemMessageW(dialog, IDC_OUTDIR, EM_LIMITTEXT, kFolderTextMax, 0);
+    // One more than a folder text may have: a paste past the limit is cut to fit, and the cut
+    // text would name another folder. Cut to this, it is always too long, and refused.
+    SendDlgItemMessageW(dialog, IDC_OUTDIR, EM_LIMITTEXT, kFolderTextMax + 1, 0);
     SetDlgItemTextW(dialog, IDC_OUTDIR, wide);
     return 0;
 }

@@ -65,8 +65,9 @@ void wideFromUtf8(const char* text, wchar_t* out, std::size_t size);
 int onDropFiles(HWND dialog, HDROP drop);
 
 // Puts the current directory, stripped of trailing separators, into the folder field and limits
-// the field to kFolderTextMax UTF-16 units. 1 (and message 2, field untouched) when the directory
-// is longer than that or unreadable.
+// the field to kFolderTextMax + 1 UTF-16 units (a text cut by the limit is then refused as too
+// long). 1 (and message 2, field untouched) when the directory is longer than kFolderTextMax
+// units or unreadable.
 int initOutputFolder(HWND dialog);
 
 // Lets the user pick a folder and writes its path into control controlId of dialog.

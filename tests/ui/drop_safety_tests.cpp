@@ -611,20 +611,26 @@ TEST(DropVolumes, AFolderOnAMountWithoutADriveLetterWorks) {
 }
 
 // What is pasted into the folder field is what the drop reads and makes, in any script, never a
-// guess (é as e, ¥ as a backslash); a text that is no text is refused by name, and nothing is
-// created for it.
+// guess (é as e, ¥ as a backslash). A text that is no text is refused by name, and one longer than
+// the field takes is refused, never cut to a folder of part of its name; nothing is created for
+// either.
 TEST(DropFolderText, PastedTextIsReadExactly) {
+    std::wstring tooLong;
+    while (tooLong.size() < 600) {
+        tooLong += L"\\" + std::wstring(150, L'p');
+    }
     const struct {
         const char* name;
-        std::wstring folder;  // below the scratch folder
-        bool refused;
+        std::wstring folder;   // below the scratch folder
+        std::wstring refusal;  // what follows the box's text, or "" when taken
     } cases[] = {
-        {"e with an accent", L"out\u00E9", false},
-        {"yen sign", L"a\u00A5b", false},
-        {"Hangul and a pair of surrogates", L"\uD55C\uAD6D\uC5B4\\\U0001F3B5", false},
+        {"e with an accent", L"out\u00E9", L""},
+        {"yen sign", L"a\u00A5b", L""},
+        {"Hangul and a pair of surrogates", L"\uD55C\uAD6D\uC5B4\\\U0001F3B5", L""},
         // More than the 260 bytes that code page 932 once allowed, fewer than 515 characters.
-        {"300 kanji", std::wstring(300, L'\u8868'), false},
-        {"a lone surrogate", L"out\xDC00", true},
+        {"300 kanji", std::wstring(300, L'\u8868'), L""},
+        {"a lone surrogate", L"out\xDC00", widePath(texts::kFolderUnreadableAfter)},
+        {"600 characters", tooLong.substr(1), widePath(texts::kFolderTooLong)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -645,19 +651,20 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
         runVandrel(&s);
         expectCleanEnd(s);
         ASSERT_TRUE(pasted);
-        EXPECT_TRUE(field == text) << "the field does not hold what was pasted";
-        if (c.refused) {
-            ASSERT_EQ(s.boxes.size(), 1u);
-            EXPECT_TRUE(s.boxes[0].wideText == text + widePath(texts::kFolderUnreadableAfter))
-                << showBytes(s.boxes[0].text);
-            EXPECT_TRUE(s.boxes[0].ownedByDialog);
-            EXPECT_TRUE(s.boxes[0].okButtonOnly);
-            EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
-        } else {
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(field == text) << "the field does not hold what was pasted";
             EXPECT_TRUE(s.boxes.empty());
             EXPECT_EQ(showBytes(readBytes(joinPath(utf8Path(text), "list_csv.csv"))),
                       showBytes(tagTable("L", ",")));
+            continue;
         }
+        ASSERT_EQ(s.boxes.size(), 1u);
+        // The text too long names no folder; the one that is no text is named.
+        const std::wstring named = c.refusal == widePath(texts::kFolderTooLong) ? L"" : text;
+        EXPECT_TRUE(s.boxes[0].wideText == named + c.refusal) << showBytes(s.boxes[0].text);
+        EXPECT_TRUE(s.boxes[0].ownedByDialog);
+        EXPECT_TRUE(s.boxes[0].okButtonOnly);
+        EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
     }
 }
 

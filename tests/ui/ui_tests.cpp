@@ -69,7 +69,8 @@ TEST(Dialog, StartsWithCommaAndTheCurrentDirectoryAndEnterEndsIt) {
         EXPECT_FALSE(state.tab);
         EXPECT_EQ(showBytes(state.folder), showBytes(c.field));
         EXPECT_EQ(state.focusId, IDC_OUTDIR);
-        EXPECT_EQ(state.limit, 515);
+        // One more than a folder text may have, so that a paste cut by the limit is refused.
+        EXPECT_EQ(state.limit, 516);
     }
 }
 
@@ -442,7 +443,7 @@ void expectMessage2In(const std::wstring& current) {
     EXPECT_TRUE(s.boxes[0].okButtonOnly);
     EXPECT_FALSE(s.boxes[0].dialogVisible) << "raised during WM_INITDIALOG";
     EXPECT_EQ(state.folder, "");
-    EXPECT_NE(state.limit, 515) << "the field keeps the platform's limit";
+    EXPECT_NE(state.limit, 516) << "the field keeps the platform's limit";
     EXPECT_TRUE(state.comma);
     EXPECT_EQ(state.status, "");
 }
