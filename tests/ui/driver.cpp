@@ -180,7 +180,7 @@ void CALLBACK chooserTick(HWND, UINT, UINT_PTR, DWORD) {
     if (!run.selectionSent) {
         // The chooser selects a path of fewer than MAX_PATH characters it is given; below that,
         // each folder is opened in the tree and its child chosen, as a user would click down.
-        std::wstring path = widePath(run.answer.path);
+        std::wstring path = wideText(run.answer.path);
         while (path.size() >= MAX_PATH) {
             const std::size_t slash = path.rfind(L'\\');
             run.rest.insert(run.rest.begin(), path.substr(slash + 1));
@@ -362,7 +362,7 @@ void clickButton(HWND dialog, int id) {
 
 void typeText(HWND dialog, int id, const std::string& text) {
     HWND field = GetDlgItem(dialog, id);
-    for (wchar_t unit : widePath(text)) {
+    for (wchar_t unit : wideText(text)) {
         PostMessageW(field, WM_CHAR, unit, 1);
     }
 }
@@ -407,7 +407,7 @@ HGLOBAL makeWideDrop(const std::vector<std::wstring>& paths) {
 HGLOBAL dropFiles(HWND dialog, const std::vector<std::string>& paths) {
     std::vector<std::string> narrow;
     for (const std::string& path : paths) {
-        const std::wstring wide = widePath(path);
+        const std::wstring wide = wideText(path);
         std::string bytes(2 * wide.size() + 1, '\0');
         BOOL guessed = FALSE;
         const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, &bytes[0],
@@ -421,6 +421,14 @@ HGLOBAL dropFiles(HWND dialog, const std::vector<std::string>& paths) {
 
 HGLOBAL dropWideFiles(HWND dialog, const std::vector<std::wstring>& paths) {
     return post(dialog, makeWideDrop(paths));
+}
+
+std::wstring wideText(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
+    return wide;
 }
 
 std::wstring windowWideText(HWND window) {

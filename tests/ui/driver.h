@@ -76,6 +76,9 @@ HGLOBAL makeDrop(const std::vector<std::string>& paths);
 // The same with fWide TRUE and UTF-16 paths, as Explorer and Wine's X drops give them.
 HGLOBAL makeWideDrop(const std::vector<std::wstring>& paths);
 
+// A UTF-8 text as the window holds it: UTF-16, a long path never in its \\?\ form.
+std::wstring wideText(const std::string& text);
+
 // Readers of the live dialog; texts in UTF-8.
 std::string controlText(HWND dialog, int id);
 std::string windowText(HWND window);

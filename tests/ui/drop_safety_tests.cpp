@@ -49,7 +49,7 @@ Session dropAs(bool wide, const std::string& folder, const std::vector<std::stri
             if (wide) {
                 std::vector<std::wstring> widePaths;
                 for (const std::string& p : paths) {
-                    widePaths.push_back(widePath(p));
+                    widePaths.push_back(wideText(p));
                 }
                 dropWideFiles(dialog, widePaths);
             } else {
@@ -128,7 +128,7 @@ void expectEachListItsOwnTable(const std::string& inputs, const std::string& out
         const std::string list = joinPath(inputs, c.list);
         makeFolder(list.substr(0, list.rfind('\\')));
         ASSERT_TRUE(writeBytes(list, trackList(c.tail))) << showBytes(list);
-        dropped.push_back(widePath(list));
+        dropped.push_back(wideText(list));
         tables.push_back(c.table);
     }
     // b.txt in a folder a: where a best fit of a¥b.txt would lead.
@@ -137,7 +137,7 @@ void expectEachListItsOwnTable(const std::string& inputs, const std::string& out
     // An empty list fails, and its box names it.
     const std::string empty = joinPath(inputs, kHangul + "\\" + kNote + kHangul + ".txt");
     ASSERT_TRUE(writeBytes(empty, ""));
-    dropped.push_back(widePath(empty));
+    dropped.push_back(wideText(empty));
     const std::string emptyTable = joinPath(out, kNote + kHangul + "_csv.csv");
     tables.push_back(kNote + kHangul + "_csv.csv");
 
@@ -157,7 +157,7 @@ void expectEachListItsOwnTable(const std::string& inputs, const std::string& out
     expectCleanEnd(s);
     ASSERT_EQ(s.boxes.size(), 1u);
     expectFailureBox(s.boxes[0], empty + texts::kConvertFailed);
-    EXPECT_TRUE(s.boxes[0].wideText == widePath(empty + texts::kConvertFailed));
+    EXPECT_TRUE(s.boxes[0].wideText == wideText(empty + texts::kConvertFailed));
     EXPECT_EQ(showBytes(s.boxes[0].statusLine), showBytes(emptyTable));
     EXPECT_EQ(showBytes(status), showBytes(emptyTable));
     for (const auto& c : cases) {
@@ -181,9 +181,9 @@ TEST(DropPaths, NamesInAnyScriptBelowAFolderOf300CharactersAreConverted) {
     Files f;
     std::string deep = f.scratch;
     const std::string name = kBeyonce + " " + kHangul + " " + kChinese + " " + kYen + kNote;
-    while (widePath(deep).size() < 300) {
+    while (wideText(deep).size() < 300) {
         deep = joinPath(deep, name);
-        ASSERT_TRUE(makeFolder(deep)) << widePath(deep).size();
+        ASSERT_TRUE(makeFolder(deep)) << wideText(deep).size();
     }
     expectEachListItsOwnTable(deep, joinPath(deep, u8"tables \uD55C"));
 }
@@ -228,7 +228,7 @@ TEST(DropPaths, ANameThatIsNoTextIsRefusedAndTheBatchGoesOn) {
     Files f;
     const std::string out = f.path("out");
     const std::string good = f.write("good.txt", trackList("good"));
-    const std::wstring lone = widePath(f.scratch) + L"\\x\xD800y.txt";
+    const std::wstring lone = wideText(f.scratch) + L"\\x\xD800y.txt";
     // What a replacement of the lone surrogate would open.
     f.write(u8"x\uFFFDy.txt", trackList("guess"));
     const std::string unassigned = f.scratch + "\\n\x85\x40.txt";
@@ -239,7 +239,7 @@ TEST(DropPaths, ANameThatIsNoTextIsRefusedAndTheBatchGoesOn) {
     } cases[] = {
         {"wide",
          [](const std::wstring& l, const std::string&, const std::string& g) {
-             return makeWideDrop({l, widePath(g)});
+             return makeWideDrop({l, wideText(g)});
          }},
         {"narrow",
          [](const std::wstring&, const std::string& u, const std::string& g) {
@@ -261,13 +261,13 @@ TEST(DropPaths, ANameThatIsNoTextIsRefusedAndTheBatchGoesOn) {
         runVandrel(&s);
         expectCleanEnd(s);
         ASSERT_EQ(s.boxes.size(), 1u);
-        const std::wstring after = widePath(texts::kNameUnreadableAfter);
+        const std::wstring after = wideText(texts::kNameUnreadableAfter);
         const std::wstring& shown = s.boxes[0].wideText;
         if (std::string(c.name) == "wide") {
             EXPECT_TRUE(shown == lone + after) << showBytes(s.boxes[0].text);
         } else {
             // The bytes are shown as code page 932 reads them: the path around them is whole.
-            const std::wstring before = widePath(f.scratch + "\\n");
+            const std::wstring before = wideText(f.scratch + "\\n");
             ASSERT_GT(shown.size(), before.size() + after.size());
             EXPECT_TRUE(shown.compare(0, before.size(), before) == 0) << showBytes(s.boxes[0].text);
             EXPECT_TRUE(shown.compare(shown.size() - after.size(), after.size(), after) == 0 &&
@@ -629,14 +629,14 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
         {"Hangul and a pair of surrogates", L"\uD55C\uAD6D\uC5B4\\\U0001F3B5", L""},
         // More than the 260 bytes that code page 932 once allowed, fewer than 515 characters.
         {"300 kanji", std::wstring(300, L'\u8868'), L""},
-        {"a lone surrogate", L"out\xDC00", widePath(texts::kFolderUnreadableAfter)},
-        {"600 characters", tooLong.substr(1), widePath(texts::kFolderTooLong)},
+        {"a lone surrogate", L"out\xDC00", wideText(texts::kFolderUnreadableAfter)},
+        {"600 characters", tooLong.substr(1), wideText(texts::kFolderTooLong)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Files f;
         const std::string list = f.write("list.txt", trackList("L"));
-        const std::wstring text = widePath(f.scratch) + L"\\" + c.folder;
+        const std::wstring text = wideText(f.scratch) + L"\\" + c.folder;
         bool pasted = false;
         std::wstring field;
         Session s;
@@ -660,7 +660,7 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
         }
         ASSERT_EQ(s.boxes.size(), 1u);
         // The text too long names no folder; the one that is no text is named.
-        const std::wstring named = c.refusal == widePath(texts::kFolderTooLong) ? L"" : text;
+        const std::wstring named = c.refusal == wideText(texts::kFolderTooLong) ? L"" : text;
         EXPECT_TRUE(s.boxes[0].wideText == named + c.refusal) << showBytes(s.boxes[0].text);
         EXPECT_TRUE(s.boxes[0].ownedByDialog);
         EXPECT_TRUE(s.boxes[0].okButtonOnly);

@@ -194,7 +194,7 @@ TEST(Drop, RefusedDropsConvertNothingAndAreReleased) {
     // 516 characters, one more than the field takes, in more bytes. Stripped, the text would name
     // a folder that can be made, so only its length refuses it.
     std::string tooLong = f.path("long" + texts::kHyoName);
-    tooLong.append(516 - widePath(tooLong).size(), '\\');
+    tooLong.append(516 - wideText(tooLong).size(), '\\');
     const struct {
         const char* name;
         std::string folder;
@@ -240,7 +240,7 @@ TEST(Drop, FolderTextOfExactly515CharactersIsAccepted) {
     const std::string folder = f.path("edge" + texts::kHyoName);
     std::string text = folder;
     // Trailing separators go before the folder is used.
-    text.append(515 - widePath(text).size(), '\\');
+    text.append(515 - wideText(text).size(), '\\');
     LRESULT length = 0;
     std::string field;
     Session s;

@@ -25,7 +25,7 @@ inline std::string tagTable(const std::string& tail, const std::string& sep) {
 }
 
 inline void setFolder(HWND dialog, const std::string& text) {
-    SetDlgItemTextW(dialog, IDC_OUTDIR, widePath(text).c_str());
+    SetDlgItemTextW(dialog, IDC_OUTDIR, wideText(text).c_str());
 }
 
 inline bool makeFolder(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include "res/resource.h"
 #include "tests/testutil.h"
+#include "tests/ui/driver.h"
 #include "tests/ui/texts.h"
 #include "vandrel_version.h"
 
@@ -86,7 +87,7 @@ struct Reader {
 };
 
 std::wstring wide(const std::string& utf8) {
-    return widePath(utf8);
+    return wideText(utf8);
 }
 
 TEST(Resources, VandrelExeIsThere) {

@@ -267,7 +267,7 @@ TEST(Dialog, StatusLineHoldsTheWholePathAndShowsItsFileName) {
         Session s;
         s.steps = {
             [&](HWND dialog) {
-                SetDlgItemTextW(dialog, IDC_OUTDIR, widePath(c.folder).c_str());
+                SetDlgItemTextW(dialog, IDC_OUTDIR, wideText(c.folder).c_str());
                 dropFiles(dialog, {list});
             },
             [&](HWND dialog) {
@@ -276,7 +276,7 @@ TEST(Dialog, StatusLineHoldsTheWholePathAndShowsItsFileName) {
                 style = static_cast<DWORD>(GetWindowLongA(line, GWL_STYLE));
                 // What the line draws: its own text, font and width, through the same rules.
                 wchar_t text[1024] = {};
-                lstrcpynW(text, widePath(status).c_str(), 1024 - 8);
+                lstrcpynW(text, wideText(status).c_str(), 1024 - 8);
                 RECT r;
                 GetClientRect(line, &r);
                 HDC dc = GetDC(line);
@@ -392,7 +392,7 @@ TEST(Dialog, FolderChooserNeverGivesALongPathCut) {
     ASSERT_TRUE(CreateDirectoryW(widePath(deep).c_str(), nullptr));
     // Names of 100 characters with one beyond the Basic Multilingual Plane.
     const std::string name = std::string(u8"\U0001F3B5") + std::string(98, 'd');
-    while (widePath(deep).size() <= 300) {
+    while (wideText(deep).size() <= 300) {
         deep = joinPath(deep, name);
         ASSERT_TRUE(CreateDirectoryW(widePath(deep).c_str(), nullptr)) << GetLastError();
     }
@@ -451,10 +451,10 @@ void expectMessage2In(const std::wstring& current) {
 // A current directory of more characters than the field holds.
 TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
     const ScratchFolder scratch;
-    std::wstring deep = widePath(scratch.path);
+    std::wstring deep = wideText(scratch.path);
     while (deep.size() <= 520) {
         deep += L"\\" + std::wstring(120, L'\u8868');
-        ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr)) << GetLastError();
+        ASSERT_TRUE(CreateDirectoryW(widePath(utf8Path(deep)).c_str(), nullptr)) << GetLastError();
     }
     expectMessage2In(deep);
 }
@@ -462,7 +462,7 @@ TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
 // A current directory with a name that is no text: a lone surrogate, which no UTF-8 spells.
 TEST(Dialog, CurrentDirectoryThatIsNoTextShowsMessage2) {
     const ScratchFolder scratch;
-    const std::wstring lone = widePath(scratch.path) + L"\\x\xD800";
+    const std::wstring lone = wideText(scratch.path) + L"\\x\xD800";
     if (!CreateDirectoryW(lone.c_str(), nullptr)) {
         GTEST_SKIP() << "this file system cannot hold a name with a lone surrogate (Wine keeps "
                         "names in UTF-8): the case is Windows' own";
