@@ -40,6 +40,14 @@ std::string folderOfLength(const std::string& scratch, std::size_t length) {
     return path;
 }
 
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
 // One dialog run: the folder text is set and one drop is posted, the narrow or the wide form.
 Session dropAs(bool wide, const std::string& folder, const std::vector<std::string>& paths) {
     Session s;
@@ -94,6 +102,66 @@ TEST(DropPaths, APathLongerThanTheDropBufferIsRefusedNeverCutShort) {
     }
     EXPECT_EQ(showBytes(readBytes(shorter)), showBytes(trackList("short")));
     EXPECT_EQ(showBytes(readBytes(longer)), showBytes(trackList("long")));
+}
+
+// A path too long is named in its box as far as it fits, never with half a surrogate pair.
+TEST(DropPaths, APathCutForItsBoxKeepsEachSurrogatePairWhole) {
+    const std::wstring note = L"\U0001F3B5";
+    const struct {
+        std::size_t before;  // units before the pair
+        std::size_t shown;   // units shown before the mark of the cut
+    } cases[] = {{510, 513}, {509, 514}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        const std::wstring path = L"C:\\" + std::wstring(c.before, L'x') + note + L"yyyy.txt";
+        Session s;
+        s.steps = {
+            [&](HWND dialog) { dropWideFiles(dialog, {path}); },
+            [](HWND) { pressKey(VK_ESCAPE); },
+        };
+        runVandrel(&s);
+        expectCleanEnd(s);
+        ASSERT_EQ(s.boxes.size(), 1u);
+        EXPECT_TRUE(s.boxes[0].wideText ==
+                    path.substr(0, c.shown) + L"\u2026" + wideText(texts::kConvertFailed))
+            << showBytes(s.boxes[0].text);
+    }
+}
+
+// The longest folder text, made of names in another script, and a base name in it too: a table of
+// 604 characters, in a folder chain the drop makes, shown whole in the status line. (Each name
+// stays within 255 bytes of UTF-8: a Linux file system holds no longer one, and Wine cuts it.)
+TEST(DropPaths, TheLongestFolderTextGivesItsTable) {
+    Files f;
+    const std::string hangul = u8"\uD55C\uAD6D\uC5B4";
+    std::string folder = f.scratch;
+    while (wideText(folder).size() + 1 + 130 < 515) {
+        folder = joinPath(folder, repeated(hangul, 20) + repeated("x", 70));  // 130 units
+    }
+    folder += "\\" + repeated("z", 515 - wideText(folder).size() - 1);
+    ASSERT_EQ(wideText(folder).size(), 515u);
+    const std::string base = repeated(u8"\uD55C", 80);
+    const std::string list = f.write(base + ".txt", trackList("longest"));
+    const std::string table = joinPath(folder, base + "_csv.csv");
+    ASSERT_EQ(wideText(table).size(), 604u);
+    std::string status;
+    Session s;
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, folder);
+            dropWideFiles(dialog, {wideText(list)});
+        },
+        [&](HWND dialog) {
+            status = controlText(dialog, IDC_STATUS);
+            pressKey(VK_ESCAPE);
+        },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    EXPECT_TRUE(s.boxes.empty());
+    EXPECT_TRUE(status == table) << "the status line does not show the table whole";
+    EXPECT_EQ(showBytes(readBytes(table)), showBytes(tagTable("longest", ",")));
+    EXPECT_TRUE(entriesOf(folder) == std::vector<std::string>{base + "_csv.csv"});
 }
 
 // Names in scripts code page 932 lacks: accents, Hangul, simplified Chinese, U+00A5 (whose best
@@ -199,6 +267,8 @@ TEST(DropPaths, TwinsThatDifferInOneCharacterEachGetTheirOwnTable) {
         {u8"Bj\u00F6rk.txt", "Bjork.txt", u8"Bj\u00F6rk_csv.csv", "Bjork_csv.csv"},
         {u8"Caf\u00E9 Bleu.txt", "Cafe Bleu.txt", u8"Caf\u00E9 Bleu_csv.csv", "Cafe Bleu_csv.csv"},
         {"odd" + kYen + "yen.txt", "odd\\yen.txt", "odd" + kYen + "yen_csv.csv", "yen_csv.csv"},
+        // The same letter decomposed (o and a combining diaeresis): another name to Windows.
+        {u8"Bjo\u0308rk.txt", u8"Bj\u00F6rk.txt", u8"Bjo\u0308rk_csv.csv", u8"Bj\u00F6rk_csv.csv"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(showBytes(c.name));
@@ -615,9 +685,12 @@ TEST(DropVolumes, AFolderOnAMountWithoutADriveLetterWorks) {
 // the field takes is refused, never cut to a folder of part of its name; nothing is created for
 // either.
 TEST(DropFolderText, PastedTextIsReadExactly) {
-    std::wstring tooLong;
+    std::wstring tooLong, kanji;
     while (tooLong.size() < 600) {
         tooLong += L"\\" + std::wstring(150, L'p');
+    }
+    for (int i = 0; i < 4; ++i) {
+        kanji += L"\\" + std::wstring(75, L'\u8868');  // 225 bytes of UTF-8 to a name
     }
     const struct {
         const char* name;
@@ -628,7 +701,7 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
         {"yen sign", L"a\u00A5b", L""},
         {"Hangul and a pair of surrogates", L"\uD55C\uAD6D\uC5B4\\\U0001F3B5", L""},
         // More than the 260 bytes that code page 932 once allowed, fewer than 515 characters.
-        {"300 kanji", std::wstring(300, L'\u8868'), L""},
+        {"300 kanji", kanji.substr(1), L""},
         {"a lone surrogate", L"out\xDC00", wideText(texts::kFolderUnreadableAfter)},
         {"600 characters", tooLong.substr(1), wideText(texts::kFolderTooLong)},
     };

@@ -453,7 +453,7 @@ TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
     const ScratchFolder scratch;
     std::wstring deep = wideText(scratch.path);
     while (deep.size() <= 520) {
-        deep += L"\\" + std::wstring(120, L'\u8868');
+        deep += L"\\" + std::wstring(80, L'\u8868');
         ASSERT_TRUE(CreateDirectoryW(widePath(utf8Path(deep)).c_str(), nullptr)) << GetLastError();
     }
     expectMessage2In(deep);
