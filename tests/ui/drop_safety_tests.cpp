@@ -40,14 +40,6 @@ std::string folderOfLength(const std::string& scratch, std::size_t length) {
     return path;
 }
 
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string all;
-    for (std::size_t i = 0; i < times; ++i) {
-        all += piece;
-    }
-    return all;
-}
-
 // One dialog run: the folder text is set and one drop is posted, the narrow or the wide form.
 Session dropAs(bool wide, const std::string& folder, const std::vector<std::string>& paths) {
     Session s;
@@ -136,11 +128,12 @@ TEST(DropPaths, TheLongestFolderTextGivesItsTable) {
     const std::string hangul = u8"\uD55C\uAD6D\uC5B4";
     std::string folder = f.scratch;
     while (wideText(folder).size() + 1 + 130 < 515) {
-        folder = joinPath(folder, repeated(hangul, 20) + repeated("x", 70));  // 130 units
+        folder = joinPath(folder, repeated<std::string>(hangul, 20) +
+                                      repeated<std::string>("x", 70));  // 130 units
     }
-    folder += "\\" + repeated("z", 515 - wideText(folder).size() - 1);
+    folder += "\\" + repeated<std::string>("z", 515 - wideText(folder).size() - 1);
     ASSERT_EQ(wideText(folder).size(), 515u);
-    const std::string base = repeated(u8"\uD55C", 80);
+    const std::string base = repeated<std::string>(u8"\uD55C", 80);
     const std::string list = f.write(base + ".txt", trackList("longest"));
     const std::string table = joinPath(folder, base + "_csv.csv");
     ASSERT_EQ(wideText(table).size(), 604u);

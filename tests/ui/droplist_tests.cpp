@@ -70,15 +70,6 @@ std::vector<Read> readAll(HGLOBAL drop) {
     return all;
 }
 
-template <typename Text>
-Text repeated(const Text& piece, std::size_t times) {
-    Text all;
-    for (std::size_t i = 0; i < times; ++i) {
-        all += piece;
-    }
-    return all;
-}
-
 template <typename Name>
 struct NameCase {
     Name name;

@@ -28,6 +28,16 @@ inline void setFolder(HWND dialog, const std::string& text) {
     SetDlgItemTextW(dialog, IDC_OUTDIR, wideText(text).c_str());
 }
 
+// piece, times times over.
+template <typename Text>
+Text repeated(const Text& piece, std::size_t times) {
+    Text all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
 inline bool makeFolder(const std::string& path) {
     return CreateDirectoryW(widePath(path).c_str(), nullptr) != FALSE;
 }
