@@ -737,7 +737,8 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
 // A folder text with a name that Windows would cut (trailing dots and spaces) is refused before
 // any folder is made.
 TEST(DropFolderText, ANameWindowsWouldChangeIsRefusedAndNothingMade) {
-    for (const char* name : {"out. .", "out2   ", "deeper.\\out"}) {
+    for (const char* name :
+         {"out. .", "out2   ", "deeper.\\out", u8"Bj\u00F6rk \uD55C\U0001F3B5."}) {
         SCOPED_TRACE(name);
         Files f;
         const std::string list = f.write("list.txt", trackList("L"));

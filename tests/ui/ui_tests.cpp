@@ -9,6 +9,7 @@
 #include "tests/ui/texts.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>
@@ -457,6 +458,38 @@ TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
         ASSERT_TRUE(CreateDirectoryW(widePath(utf8Path(deep)).c_str(), nullptr)) << GetLastError();
     }
     expectMessage2In(deep);
+}
+
+// The longest current directory the field takes is shown whole; one more character is too many.
+TEST(Dialog, CurrentDirectoryOf515CharactersIsShownAnd516IsNot) {
+    const ScratchFolder scratch;
+    std::string base = scratch.path;
+    while (wideText(base).size() < 513) {
+        base = joinPath(base,
+                        std::string(std::min<std::size_t>(200, 512 - wideText(base).size()), 'c'));
+        ASSERT_TRUE(CreateDirectoryW(widePath(base).c_str(), nullptr)) << GetLastError();
+    }
+    ASSERT_EQ(wideText(base).size(), 513u);
+    const std::string longest = joinPath(base, "a"), tooLong = joinPath(base, "ab");
+    for (const std::string& folder : {longest, tooLong}) {
+        ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr)) << GetLastError();
+    }
+    expectMessage2In(wideText(tooLong));
+
+    const std::string saved = currentDirectory();
+    ASSERT_TRUE(SetCurrentDirectoryW(wideText(longest).c_str())) << GetLastError();
+    StartState state;
+    Session s;
+    s.steps = {[&](HWND dialog) {
+        state = readStartState(dialog);
+        pressKey(VK_ESCAPE);
+    }};
+    runVandrel(&s);
+    SetCurrentDirectoryW(widePath(saved).c_str());
+    expectCleanEnd(s);
+    EXPECT_TRUE(s.boxes.empty());
+    EXPECT_EQ(wideText(state.folder).size(), 515u);
+    EXPECT_TRUE(state.folder == longest) << "the field does not show the directory whole";
 }
 
 // A current directory with a name that is no text: a lone surrogate, which no UTF-8 spells.
