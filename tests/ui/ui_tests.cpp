@@ -423,20 +423,26 @@ TEST(Dialog, FolderChooserNeverGivesALongPathCut) {
     }
 }
 
-// Starts the dialog in the folder current (wide, as a name may be no text) and expects message 2
-// and an empty field of the platform's limit.
-void expectMessage2In(const std::wstring& current) {
-    const std::string saved = currentDirectory();
-    ASSERT_TRUE(SetCurrentDirectoryW(current.c_str())) << GetLastError();
+// Starts the dialog in the folder current (wide, as a name may be no text) and reads its start
+// state; the current directory is put back afterwards.
+StartState startIn(const std::wstring& current, Session* s) {
     StartState state;
-    Session s;
-    s.steps = {[&](HWND dialog) {
+    const std::string saved = currentDirectory();
+    EXPECT_TRUE(SetCurrentDirectoryW(current.c_str())) << GetLastError();
+    s->steps = {[&](HWND dialog) {
         state = readStartState(dialog);
         pressKey(VK_ESCAPE);
     }};
-    runVandrel(&s);
+    runVandrel(s);
     SetCurrentDirectoryW(widePath(saved).c_str());
-    expectCleanEnd(s);
+    expectCleanEnd(*s);
+    return state;
+}
+
+// The same, expecting message 2 and an empty field of the platform's limit.
+void expectMessage2In(const std::wstring& current) {
+    Session s;
+    const StartState state = startIn(current, &s);
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(showBytes(s.boxes[0].text), showBytes(texts::kNoCurrentDir));
     EXPECT_EQ(s.boxes[0].caption, texts::kDefaultCaption);
@@ -476,17 +482,8 @@ TEST(Dialog, CurrentDirectoryOf515CharactersIsShownAnd516IsNot) {
     }
     expectMessage2In(wideText(tooLong));
 
-    const std::string saved = currentDirectory();
-    ASSERT_TRUE(SetCurrentDirectoryW(wideText(longest).c_str())) << GetLastError();
-    StartState state;
     Session s;
-    s.steps = {[&](HWND dialog) {
-        state = readStartState(dialog);
-        pressKey(VK_ESCAPE);
-    }};
-    runVandrel(&s);
-    SetCurrentDirectoryW(widePath(saved).c_str());
-    expectCleanEnd(s);
+    const StartState state = startIn(wideText(longest), &s);
     EXPECT_TRUE(s.boxes.empty());
     EXPECT_EQ(wideText(state.folder).size(), 515u);
     EXPECT_TRUE(state.folder == longest) << "the field does not show the directory whole";
