@@ -36,6 +36,8 @@ struct Run {
     ChooserAnswer answer;
     DWORD chooserOpened = 0;
     bool selectionSent = false;
+    DWORD selectionSentAt = 0;
+    std::wstring asked;              // the folder the chooser was asked to select
     std::wstring reached;            // the folder the chooser is to show selected now
     std::vector<std::wstring> rest;  // the names below it still to open, in order
 };
@@ -187,12 +189,23 @@ void CALLBACK chooserTick(HWND, UINT, UINT_PTR, DWORD) {
             path.resize(slash);
         }
         run.reached = path;
+        run.asked = path;
         SendMessageW(run.chooser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
         run.selectionSent = true;
+        run.selectionSentAt = GetTickCount();
         return;
     }
     HWND tree = childOfClass(run.chooser, "SysTreeView32");
     wchar_t selected[MAX_PATH + 1] = {};
+    // A chooser still filling its tree may pass over the selection it was asked for: ask again.
+    if (run.reached == run.asked && GetTickCount() - run.selectionSentAt > 1500 &&
+        (tree == nullptr || !selectedTreeText(tree, selected) ||
+         lastComponent(run.reached) != selected)) {
+        SendMessageW(run.chooser, BFFM_SETSELECTIONW, TRUE,
+                     reinterpret_cast<LPARAM>(run.asked.c_str()));
+        run.selectionSentAt = GetTickCount();
+        return;
+    }
     if (tree != nullptr && selectedTreeText(tree, selected) &&
         lastComponent(run.reached) == selected) {
         if (run.rest.empty()) {
@@ -221,10 +234,15 @@ void CALLBACK chooserTick(HWND, UINT, UINT_PTR, DWORD) {
                 return;
             }
         }
+        // An item the chooser opened while it was still busy may have been marked as opened with
+        // its children missing: closed and reset, it fills them in when opened on the next tick.
+        SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET,
+                     reinterpret_cast<LPARAM>(item));
     }
     if (GetTickCount() - run.chooserOpened > kChooserSelectMs) {
         run.session->chooserProblems.push_back("the chooser never selected " + run.answer.path +
-                                               " (it reached " + utf8Path(run.reached) + ")");
+                                               " (it reached " + utf8Path(run.reached) +
+                                               ", selected " + utf8Path(selected) + ")");
         PostMessageA(run.chooser, WM_COMMAND, IDCANCEL, 0);
         run.chooser = nullptr;
     }
@@ -237,6 +255,7 @@ void answerChooser(HWND chooser) {
     run.chooser = chooser;
     run.chooserOpened = GetTickCount();
     run.selectionSent = false;
+    run.asked.clear();
     run.reached.clear();
     run.rest.clear();
     if (run.chooserTimer == 0) {
