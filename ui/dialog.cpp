@@ -7,22 +7,43 @@
 #include <shlobj.h>
 
 int initOutputFolder(HWND dialog) {
-    // Read in its wide form and turned into code page 932 exactly: GetCurrentDirectoryA would
-    // guess a character the code page lacks, and a guessed folder is another folder. A
-    // directory that does not fit, or cannot be spelt, is not shown.
-    wchar_t wide[kFolderTextSize];
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(kFolderTextSize), wide);
-    char folder[kFolderTextSize];
+    // Read in its wide form, whatever script its names are in; a directory longer than the field
+    // takes, or with a lone surrogate in a name, is not shown.
+    wchar_t wide[kFolderWideSize];
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(kFolderWideSize), wide);
+    char folder[kFolderPathSize];
     if (length == 0 || length > kFolderTextMax ||
-        exactShiftJis(wide, folder, sizeof folder) != ExactText::Ok) {
+        utf8FromWide(wide, folder, sizeof folder) != ExactText::Ok) {
         showStringMessage(dialog, IDS_NO_CURRENT_DIR);
         return 1;
     }
     stripTrailingSeparators(folder);
-    SendDlgItemMessageW(dialog, IDC_OUTDIR, EM_LIMITTEXT, kFolderTextMax, 0);
-    SetDlgItemTextA(dialog, IDC_OUTDIR, folder);
+    wideFromUtf8(folder, wide, kFolderWideSize);
+    // One more than a folder text may have: a paste past the limit is cut to fit, and the cut
+    // text would name another folder. Cut to this, it is always too long, and refused.
+    SendDlgItemMessageW(dialog, IDC_OUTDIR, EM_LIMITTEXT, kFolderTextMax + 1, 0);
+    SetDlgItemTextW(dialog, IDC_OUTDIR, wide);
     return 0;
 }
+
+namespace {
+
+// Whether path names the very folder item: a shell may cut a path at MAX_PATH and report it whole
+// (Wine's does), and a cut path is another folder, or none. A shorter one was never cut.
+bool namesFolder(const wchar_t* path, PCIDLIST_ABSOLUTE item) {
+    if (lstrlenW(path) < MAX_PATH - 1) {
+        return true;
+    }
+    PIDLIST_ABSOLUTE named = nullptr;
+    if (FAILED(SHParseDisplayName(path, nullptr, &named, 0, nullptr)) || named == nullptr) {
+        return false;
+    }
+    const bool same = ILIsEqual(item, named) != FALSE;
+    ILFree(named);
+    return same;
+}
+
+}  // namespace
 
 int browseForFolder(HWND dialog, int controlId) {
     IMalloc* allocator = nullptr;
@@ -34,17 +55,25 @@ int browseForFolder(HWND dialog, int controlId) {
     ZeroMemory(&info, sizeof info);
     info.hwndOwner = dialog;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    wchar_t path[MAX_PATH] = {};
     LPITEMIDLIST item = SHBrowseForFolderW(&info);
     if (item == nullptr) {
         allocator->Release();
         return 2;
     }
-    // Its result is not needed: on failure the path stays empty and so does the field. The
-    // path goes in as the shell gives it; a drop refuses it if code page 932 cannot spell it.
-    SHGetPathFromIDListW(item, path);
+    // The path as long as the field takes, not cut at MAX_PATH as SHGetPathFromIDListW's is.
+    // The chooser offers only folders of the file system, so one without a path is one whose
+    // path is longer: the field keeps its text rather than lose it to nothing (an empty field
+    // would write into the drive's root) or to another folder.
+    wchar_t path[kFolderWideSize] = {};
+    const bool found = SHGetPathFromIDListEx(item, path, static_cast<DWORD>(kFolderWideSize),
+                                             GPFIDL_DEFAULT) != FALSE &&
+                       namesFolder(path, item);
     allocator->Free(item);
     allocator->Release();
+    if (!found || path[0] == L'\0') {
+        showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
+        return 3;
+    }
     SetDlgItemTextW(dialog, controlId, path);
     return 0;
 }
@@ -76,7 +105,7 @@ INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_INITDIALOG:
             setDialogIcons(dialog);
-            SetDlgItemTextA(dialog, IDC_STATUS, "");
+            SetDlgItemTextW(dialog, IDC_STATUS, L"");
             CheckDlgButton(dialog, IDC_COMMA, BST_CHECKED);
             initOutputFolder(dialog);
             // Checking the Comma button also made it a tab stop (radio buttons carry WS_TABSTOP

@@ -67,8 +67,8 @@ const char* separatorChosen(HWND dialog) {
 // The failure message for a path too long to convert names as much of it as fits (wide, as the
 // drop's list gives it), marked as cut. The wide form is used: the narrow one of a long path may
 // not come back at all.
-void showTooLong(HWND dialog, const wchar_t (&wide)[kDroppedPathSize]) {
-    wchar_t shown[kDroppedPathSize];
+void showTooLong(HWND dialog, const wchar_t (&wide)[kDroppedWideSize]) {
+    wchar_t shown[kDroppedWideSize];
     std::memcpy(shown, wide, sizeof shown);
     std::size_t kept = kDroppedPathMax - 1;
     // A high surrogate keeps its low one, or goes too.
@@ -86,7 +86,7 @@ bool pathOf(const BatchFiles& files,
             bool table,
             char (&path)[kOutputPathSize]) {
     char dropped[kDroppedPathSize] = {};
-    wchar_t wide[kDroppedPathSize] = {};
+    wchar_t wide[kDroppedWideSize] = {};
     if (readDropName(files.names, known.index, dropped, wide) != ExactText::Ok) {
         return false;
     }
@@ -177,31 +177,30 @@ ConvertResult checkExistingTable(void* context, FsFile existing, FsFileInfo* inf
     return ConvertResult::Ok;
 }
 
-// Reads the folder field into folder as code page 932, exactly (wide keeps what the field
-// holds): TooLong past kFolderTextMax bytes.
+// Reads the folder field into folder as UTF-8 (wide keeps what the field holds): TooLong past
+// kFolderTextMax units.
 ExactText readFolderText(HWND dialog,
-                         char (&folder)[kFolderTextSize],
-                         wchar_t (&wide)[kFolderTextSize]) {
+                         char (&folder)[kFolderPathSize],
+                         wchar_t (&wide)[kFolderWideSize]) {
     HWND field = GetDlgItem(dialog, IDC_OUTDIR);
-    // Every character takes a byte or more.
     if (GetWindowTextLengthW(field) > static_cast<int>(kFolderTextMax)) {
         return ExactText::TooLong;
     }
-    GetWindowTextW(field, wide, static_cast<int>(kFolderTextSize));
-    return exactShiftJis(wide, folder, sizeof folder);
+    GetWindowTextW(field, wide, static_cast<int>(kFolderWideSize));
+    return utf8FromWide(wide, folder, sizeof folder);
 }
 
 // The folder of a batch, made; 1 (with its message) when it is refused or cannot be made, before
 // anything is created.
-int settleFolder(HWND dialog, char (&folder)[kFolderTextSize]) {
-    wchar_t wide[kFolderTextSize] = {};
+int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
+    wchar_t wide[kFolderWideSize] = {};
     const ExactText text = readFolderText(dialog, folder, wide);
     if (text == ExactText::TooLong) {
         showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
         return 1;
     }
-    if (text == ExactText::NotShiftJis) {
-        showWideFileMessage(dialog, IDS_FOLDER_NOT_SHIFT_JIS, wide);
+    if (text == ExactText::Unreadable) {
+        showWideFileMessage(dialog, IDS_FOLDER_UNREADABLE, wide);
         return 1;
     }
     // The field keeps what the user typed; only this copy loses its trailing separators.
@@ -219,7 +218,7 @@ int settleFolder(HWND dialog, char (&folder)[kFolderTextSize]) {
 
 int runBatch(HWND dialog, HDROP drop) {
     const char* separator = separatorChosen(dialog);
-    char folder[kFolderTextSize] = {};
+    char folder[kFolderPathSize] = {};
     if (settleFolder(dialog, folder) != 0) {
         DragFinish(drop);
         return 1;
@@ -242,14 +241,14 @@ int runBatch(HWND dialog, HDROP drop) {
     files.guard = TableGuard{checkExistingTable, &files, &files.placed};
     for (UINT i = 0; i < count; ++i) {
         char path[kDroppedPathSize] = {};
-        wchar_t wide[kDroppedPathSize] = {};
+        wchar_t wide[kDroppedWideSize] = {};
         const ExactText read = readDropName(files.names, i, path, wide);
         if (read == ExactText::TooLong) {
             showTooLong(dialog, wide);
             continue;
         }
-        if (read == ExactText::NotShiftJis) {
-            showWideFileMessage(dialog, IDS_NAME_NOT_SHIFT_JIS, wide);
+        if (read == ExactText::Unreadable) {
+            showWideFileMessage(dialog, IDS_NAME_UNREADABLE, wide);
             continue;
         }
         char output[kOutputPathSize];

@@ -34,64 +34,60 @@ long nameLength(const DropList& list, std::size_t offset) {
 ExactText readWideName(const unsigned char* name,
                        std::size_t units,
                        char (&path)[kDroppedPathSize],
-                       wchar_t (&wide)[kDroppedPathSize]) {
+                       wchar_t (&wide)[kDroppedWideSize]) {
     // The names need not be aligned for wchar_t: they are copied as bytes.
-    const std::size_t kept = units < kDroppedPathSize ? units : kDroppedPathMax;
+    const std::size_t kept = units <= kDroppedPathMax ? units : kDroppedPathMax;
     std::memcpy(wide, name, kept * sizeof(wchar_t));
     wide[kept] = L'\0';
     if (kept < units) {
         return ExactText::TooLong;
     }
-    return exactShiftJis(wide, path, kDroppedPathSize);
+    return utf8FromWide(wide, path, kDroppedPathSize);
+}
+
+// Code page 932 gives every character one UTF-16 unit, from one byte or two: a narrow name of
+// more bytes than this is too long whatever it holds.
+constexpr std::size_t kNarrowBytesMax = 2 * kDroppedPathMax;
+
+// Whether the wide form (units long) gives exactly these bytes back in code page 932.
+bool spellsBack(const wchar_t* wide, int units, const char* name, std::size_t bytes) {
+    char back[kNarrowBytesMax];
+    BOOL defaultUsed = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, back,
+                                           static_cast<int>(sizeof back), nullptr, &defaultUsed);
+    return !defaultUsed && static_cast<std::size_t>(length) == bytes &&
+           std::memcmp(back, name, bytes) == 0;
 }
 
 ExactText readNarrowName(const char* name,
                          std::size_t bytes,
                          char (&path)[kDroppedPathSize],
-                         wchar_t (&wide)[kDroppedPathSize]) {
-    if (bytes > kDroppedPathMax) {
-        // Shown in a message only: as many whole characters as the wide form can hold.
-        wchar_t shown[2 * kDroppedPathSize];
-        const std::size_t taken = wholeCharsLength(name, bytes, 2 * kDroppedPathMax);
-        int units = MultiByteToWideChar(CP_ACP, 0, name, static_cast<int>(taken), shown,
-                                        static_cast<int>(2 * kDroppedPathMax));
-        units =
-            units > static_cast<int>(kDroppedPathMax) ? static_cast<int>(kDroppedPathMax) : units;
-        std::memcpy(wide, shown, static_cast<std::size_t>(units) * sizeof(wchar_t));
-        wide[units] = L'\0';
+                         wchar_t (&wide)[kDroppedWideSize]) {
+    // The wide form is made first with no checks: a message shows it whatever the name holds.
+    const std::size_t taken =
+        bytes <= kNarrowBytesMax ? bytes : wholeCharsLength(name, bytes, kNarrowBytesMax);
+    wchar_t all[kNarrowBytesMax];
+    int units = MultiByteToWideChar(CP_ACP, 0, name, static_cast<int>(taken), all,
+                                    static_cast<int>(kNarrowBytesMax));
+    const std::size_t kept = units > static_cast<int>(kDroppedPathMax)
+                                 ? kDroppedPathMax
+                                 : static_cast<std::size_t>(units);
+    std::memcpy(wide, all, kept * sizeof(wchar_t));
+    wide[kept] = L'\0';
+    if (taken < bytes || kept < static_cast<std::size_t>(units)) {
         return ExactText::TooLong;
     }
-    // A name of at most kDroppedPathMax bytes is at most as many UTF-16 units.
-    if (MultiByteToWideChar(CP_ACP, 0, name, static_cast<int>(bytes) + 1, wide, kDroppedPathSize) ==
-        0) {
-        wide[0] = L'\0';
-        return ExactText::NotShiftJis;
+    // Bytes that code page 932 does not assign are refused, or come back as other bytes (or
+    // none): the name is used only when its wide form spells exactly these bytes again.
+    if (bytes > 0 && (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name,
+                                          static_cast<int>(bytes), nullptr, 0) == 0 ||
+                      !spellsBack(wide, units, name, bytes))) {
+        return ExactText::Unreadable;
     }
-    // Bytes that code page 932 does not assign come back as other bytes (or none): the name is
-    // used only when its wide form spells exactly these bytes again.
-    if (exactShiftJis(wide, path, kDroppedPathSize) != ExactText::Ok ||
-        std::strlen(path) != bytes || std::memcmp(path, name, bytes) != 0) {
-        return ExactText::NotShiftJis;
-    }
-    return ExactText::Ok;
+    return utf8FromWide(wide, path, kDroppedPathSize);
 }
 
 }  // namespace
-
-ExactText exactShiftJis(const wchar_t* wide, char* out, std::size_t size) {
-    BOOL defaultUsed = FALSE;
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, out, static_cast<int>(size),
-                            nullptr, &defaultUsed) == 0) {
-        out[0] = '\0';
-        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? ExactText::TooLong
-                                                           : ExactText::NotShiftJis;
-    }
-    if (defaultUsed) {
-        out[0] = '\0';
-        return ExactText::NotShiftJis;
-    }
-    return ExactText::Ok;
-}
 
 bool openDropList(HDROP drop, DropList* list) {
     list->drop = drop;
@@ -141,7 +137,7 @@ bool openDropList(HDROP drop, DropList* list) {
 ExactText readDropName(const DropList& list,
                        UINT index,
                        char (&path)[kDroppedPathSize],
-                       wchar_t (&wide)[kDroppedPathSize]) {
+                       wchar_t (&wide)[kDroppedWideSize]) {
     const std::size_t at = list.at[index];
     const std::size_t units = static_cast<std::size_t>(nameLength(list, at));
     const unsigned char* name = list.block + at;

@@ -32,14 +32,14 @@ bool openDropList(HDROP drop, DropList* list);
 
 // Reads name index (below count and kDropNamesKept) of an open list, at once wherever it lies.
 // wide gets the name as UTF-16 (a narrow name converted from code page 932), cut to
-// kDroppedPathMax units when longer; path gets its exact code page 932 bytes when Ok, and is
-// empty otherwise. TooLong when either form is longer than kDroppedPathMax; NotShiftJis when a
-// character has no exact code page 932 form, or a narrow name's bytes are not code page 932
-// text that converts back to themselves (the name would open another file, or none).
+// kDroppedPathMax units when longer; path gets its UTF-8 form when Ok, and is empty otherwise.
+// TooLong when the name is longer than kDroppedPathMax units; Unreadable when a wide name is no
+// UTF-16 text (a lone surrogate), or a narrow name's bytes are not code page 932 text that
+// converts back to themselves (the name would open another file, or none).
 ExactText readDropName(const DropList& list,
                        UINT index,
                        char (&path)[kDroppedPathSize],
-                       wchar_t (&wide)[kDroppedPathSize]);
+                       wchar_t (&wide)[kDroppedWideSize]);
 
 // Unlocks the block of a list that openDropList opened; the drop itself is still to release.
 void closeDropList(DropList* list);

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Two paths and the format around them: any filled format fits whole. A code page 932 string
-// never takes more UTF-16 units than it has bytes.
+// Two paths and the format around them: any filled format fits whole. A UTF-8 string never
+// takes more UTF-16 units than it has bytes.
 constexpr std::size_t kFilledSize = kDroppedPathSize + kOutputPathSize + kMessageTextSize;
 
 // Keys that arrived while the batch was busy wait in the thread's queue; the next box would take
@@ -61,13 +61,6 @@ void showText(HWND dialog, const wchar_t* text) {
     paintStatusLine(dialog);
     discardQueuedKeys();
     MessageBoxW(boxOwner(dialog), text, nullptr, MB_OK);
-}
-
-// A code page 932 string as UTF-16, cut to size units; empty when it cannot be converted.
-void toWide(const char* text, wchar_t* out, int size) {
-    if (MultiByteToWideChar(CP_ACP, 0, text, -1, out, size) == 0) {
-        out[0] = L'\0';
-    }
 }
 
 // Fills the string-table format stringId into out (kFilledSize units): each %s with the next
@@ -143,8 +136,8 @@ void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsign
 void showFileMessage(HWND dialog, UINT stringId, const char* first, const char* second) {
     wchar_t firstWide[kDroppedPathSize];
     wchar_t secondWide[kOutputPathSize];
-    toWide(first, firstWide, static_cast<int>(kDroppedPathSize));
-    toWide(second != nullptr ? second : "", secondWide, static_cast<int>(kOutputPathSize));
+    wideFromUtf8(first, firstWide, kDroppedPathSize);
+    wideFromUtf8(second != nullptr ? second : "", secondWide, kOutputPathSize);
     const wchar_t* fields[] = {firstWide, secondWide};
     showFilled(dialog, stringId, fields, second != nullptr ? 2 : 1, 0);
 }

@@ -2,7 +2,9 @@
 
 #include "ui/status.h"
 
+#include "outdir/outdir.h"
 #include "res/resource.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -25,10 +27,13 @@ void setStatusLine(HWND dialog, const char* text) {
         // With redrawing off the control keeps its text but paints nothing; the style bit it
         // clears is the one a static control checks before painting.
         painting.line = GetDlgItem(dialog, IDC_STATUS);
-        SendMessageA(painting.line, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(painting.line, WM_SETREDRAW, FALSE, 0);
         painting.held = true;
     }
-    SetWindowTextA(painting.line, text);
+    // An output path takes no more UTF-16 units than it has bytes of UTF-8.
+    wchar_t wide[kOutputPathSize];
+    wideFromUtf8(text, wide, kOutputPathSize);
+    SetWindowTextW(painting.line, wide);
     if (!painting.paintedOnce || GetTickCount() - painting.paintedAt >= kStatusPaintMs) {
         paintStatusLine(dialog);
     }
@@ -38,7 +43,7 @@ void paintStatusLine(HWND) {
     if (!painting.held) {
         return;
     }
-    SendMessageA(painting.line, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(painting.line, WM_SETREDRAW, TRUE, 0);
     painting.held = false;
     // Switching redrawing on again paints nothing by itself.
     RedrawWindow(painting.line, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-// Puts text into the status line of dialog at once; paints it when the last painting is
-// kStatusPaintMs or more ago, else leaves it unpainted until then or paintStatusLine.
+// Puts text (UTF-8, an output path) into the status line of dialog at once; paints it when the last
+// painting is kStatusPaintMs or more ago, else leaves it unpainted until then or paintStatusLine.
 void setStatusLine(HWND dialog, const char* text);
 
 // Paints the status line now if its painting was held back; otherwise does nothing.

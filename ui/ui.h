@@ -1,7 +1,8 @@
 // The main window: program entry, the dialog procedure, the folder field and chooser, the
 // processing of a drop, and the messages. Everything runs on the thread that called WinMain.
-// The dialog is a Unicode window: its fields hold what the user typed or pasted, and every text
-// is turned into code page 932 exactly, or refused.
+// The dialog is a Unicode window: its fields hold what the user typed or pasted, in any script.
+// Paths leave the window as UTF-8, turned from UTF-16 exactly (never by a best-fit guess), which
+// is the form the conversion and the naming rules take; texts go back to the window as UTF-16.
 #pragma once
 
 #include <windows.h>
@@ -30,43 +31,49 @@ void showStringMessage(HWND dialog, UINT stringId);
 void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsigned codePoint);
 
 // Shows the string-table format stringId with its %s fields filled, in order, from the given
-// code page 932 strings (a dropped path of at most kDroppedPathMax bytes, then an output path);
-// a field with no string left stays empty.
+// UTF-8 strings (a dropped path or the folder text, then an output path); a field with no string
+// left stays empty.
 void showFileMessage(HWND dialog, UINT stringId, const char* first, const char* second = nullptr);
 
-// The same with one field, given in its wide form (a path or folder code page 932 cannot spell,
-// at most kDroppedPathMax units).
+// The same with one field, given in its wide form (a path or folder text that has no UTF-8 form,
+// or one cut short; at most kDroppedPathMax units).
 void showWideFileMessage(HWND dialog, UINT stringId, const wchar_t* path);
 
 // Shows the string-table format stringId with its one %u filled with number.
 void showNumberMessage(HWND dialog, UINT stringId, unsigned number);
 
-// What became of a wide text turned into its exact code page 932 bytes.
-enum class ExactText { Ok, TooLong, NotShiftJis };
+// What became of a text of the window turned into UTF-8.
+enum class ExactText { Ok, TooLong, Unreadable };
 
-// Writes the exact code page 932 form of wide (NUL-terminated) into out (size bytes, NUL
-// included), never a best-fit guess: TooLong when it does not fit, NotShiftJis when a character
-// has no exact form (a guessed name is another file's, or none); out is empty unless Ok. Lives in
-// droplist.cpp.
-ExactText exactShiftJis(const wchar_t* wide, char* out, std::size_t size);
+// Writes the UTF-8 form of wide (NUL-terminated) into out (size bytes, NUL included): TooLong
+// when it does not fit, Unreadable when wide is no UTF-16 text (a lone surrogate, which no
+// character and so no UTF-8 spells); out is empty unless Ok.
+ExactText utf8FromWide(const wchar_t* wide, char* out, std::size_t size);
+
+// Writes the UTF-16 form of the UTF-8 text into out (size units, NUL included); empty when it
+// does not fit.
+void wideFromUtf8(const char* text, wchar_t* out, std::size_t size);
 
 // Converts every file of one drop into the output folder with the chosen separator and releases
-// the drop. 0 when the batch ran; 1 when the folder text was refused (too long, not code page
-// 932, a name Windows would change), the folder could not be made or the drop holds more files
-// than a batch tracks (nothing converted). Failures reach the user as message boxes. A path too
-// long or not spelt exactly in code page 932 is not opened; no table replaces one of the drop's
-// own files or a table the batch wrote. A drop that arrives while a batch runs (during one of
-// its boxes) is held and runs as its own batch once the running one has ended: 0 when held, 1
+// the drop. Names and folders may be in any script. 0 when the batch ran; 1 when the folder text
+// was refused (too long, unreadable, a name Windows would change), the folder could not be made
+// or the drop holds more files than a batch tracks (nothing converted). Failures reach the user
+// as message boxes. A path too long or unreadable is not opened; no table replaces one of the
+// drop's own files or a table the batch wrote. A drop that arrives while a batch runs (during one
+// of its boxes) is held and runs as its own batch once the running one has ended: 0 when held, 1
 // when too many are waiting already (released at once; the user is told how many were).
 int onDropFiles(HWND dialog, HDROP drop);
 
 // Puts the current directory, stripped of trailing separators, into the folder field and limits
-// the field to kFolderTextMax characters. 1 (and message 2, field untouched) when the directory
-// cannot be read whole into kFolderTextMax bytes of code page 932.
+// the field to kFolderTextMax + 1 UTF-16 units (a text cut by the limit is then refused as too
+// long). 1 (and message 2, field untouched) when the directory is longer than kFolderTextMax
+// units or unreadable.
 int initOutputFolder(HWND dialog);
 
 // Lets the user pick a folder and writes its path into control controlId of dialog.
-// 0 when a folder was chosen, 1 when the shell allocator is not available, 2 when cancelled.
+// 0 when a folder was chosen, 1 when the shell allocator is not available, 2 when cancelled,
+// 3 when the chosen folder has no path of at most kFolderTextMax units (IDS_FOLDER_TOO_LONG is
+// shown and the control keeps its text).
 int browseForFolder(HWND dialog, int controlId);
 
 // The dialog procedure of IDD_MAIN: WM_INITDIALOG, WM_COMMAND and WM_DROPFILES.

@@ -1,11 +1,12 @@
 #include "tests/ui/driver.h"
 
 #include "res/resource.h"
-#include "text/sjis.h"
+#include "tests/testutil.h"
 
 #include <algorithm>
 #include <commctrl.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <shlobj.h>
 
 namespace {
@@ -35,6 +36,10 @@ struct Run {
     ChooserAnswer answer;
     DWORD chooserOpened = 0;
     bool selectionSent = false;
+    DWORD selectionSentAt = 0;
+    std::wstring asked;              // the folder the chooser was asked to select
+    std::wstring reached;            // the folder the chooser is to show selected now
+    std::vector<std::wstring> rest;  // the names below it still to open, in order
 };
 
 Run run;
@@ -119,12 +124,8 @@ void boxDestroyed(HWND window) {
 
 void recordBox(HWND box) {
     BoxSeen seen;
-    char text[4096] = {};
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-    seen.text = text;
-    wchar_t wide[2048] = {};
-    GetDlgItemTextW(box, 0xFFFF, wide, 2048);
-    seen.wideText = wide;
+    seen.wideText = windowWideText(GetDlgItem(box, 0xFFFF));
+    seen.text = utf8Path(seen.wideText);
     seen.caption = windowText(box);
     seen.window = box;
     seen.owner = GetWindow(box, GW_OWNER);
@@ -149,30 +150,22 @@ void recordBox(HWND box) {
     }
 }
 
-// What follows the last backslash that is not the trail byte of a two-byte character.
-std::string lastComponent(const std::string& path) {
-    std::size_t start = 0;
-    for (const char* p = path.c_str(); *p != '\0'; p = nextChar(p)) {
-        if (*p == '\\') {
-            start = static_cast<std::size_t>(p - path.c_str()) + 1;
-        }
-    }
-    return path.substr(start);
+std::wstring lastComponent(const std::wstring& path) {
+    return path.substr(path.rfind(L'\\') + 1);
 }
 
-std::string selectedTreeText(HWND tree) {
-    auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+// The text of the tree's selected item, in text (MAX_PATH + 1 units); false when none is.
+bool selectedTreeText(HWND tree, wchar_t* text) {
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     if (item == nullptr) {
-        return std::string();
+        return false;
     }
-    char text[MAX_PATH + 1] = {};
-    TVITEMA tv = {};
+    TVITEMW tv = {};
     tv.mask = TVIF_TEXT;
     tv.hItem = item;
     tv.pszText = text;
     tv.cchTextMax = MAX_PATH;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-    return text;
+    return SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv)) != FALSE;
 }
 
 void CALLBACK chooserTick(HWND, UINT, UINT_PTR, DWORD) {
@@ -187,19 +180,69 @@ void CALLBACK chooserTick(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     if (!run.selectionSent) {
-        SendMessageA(run.chooser, BFFM_SETSELECTIONA, TRUE,
-                     reinterpret_cast<LPARAM>(run.answer.path.c_str()));
+        // The chooser selects a path of fewer than MAX_PATH characters it is given; below that,
+        // each folder is opened in the tree and its child chosen, as a user would click down.
+        std::wstring path = wideText(run.answer.path);
+        while (path.size() >= MAX_PATH) {
+            const std::size_t slash = path.rfind(L'\\');
+            run.rest.insert(run.rest.begin(), path.substr(slash + 1));
+            path.resize(slash);
+        }
+        run.reached = path;
+        run.asked = path;
+        SendMessageW(run.chooser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
         run.selectionSent = true;
+        run.selectionSentAt = GetTickCount();
         return;
     }
     HWND tree = childOfClass(run.chooser, "SysTreeView32");
-    if (tree != nullptr && selectedTreeText(tree) == lastComponent(run.answer.path)) {
-        PostMessageA(run.chooser, WM_COMMAND, IDOK, 0);
-        run.chooser = nullptr;
+    wchar_t selected[MAX_PATH + 1] = {};
+    // A chooser still filling its tree may pass over the selection it was asked for: ask again.
+    if (run.reached == run.asked && GetTickCount() - run.selectionSentAt > 1500 &&
+        (tree == nullptr || !selectedTreeText(tree, selected) ||
+         lastComponent(run.reached) != selected)) {
+        SendMessageW(run.chooser, BFFM_SETSELECTIONW, TRUE,
+                     reinterpret_cast<LPARAM>(run.asked.c_str()));
+        run.selectionSentAt = GetTickCount();
         return;
     }
+    if (tree != nullptr && selectedTreeText(tree, selected) &&
+        lastComponent(run.reached) == selected) {
+        if (run.rest.empty()) {
+            PostMessageA(run.chooser, WM_COMMAND, IDOK, 0);
+            run.chooser = nullptr;
+            return;
+        }
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+        for (auto child = reinterpret_cast<HTREEITEM>(
+                 SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+             child != nullptr;
+             child = reinterpret_cast<HTREEITEM>(
+                 SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child)))) {
+            wchar_t text[MAX_PATH + 1] = {};
+            TVITEMW tv = {};
+            tv.mask = TVIF_TEXT;
+            tv.hItem = child;
+            tv.pszText = text;
+            tv.cchTextMax = MAX_PATH;
+            SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+            if (run.rest.front() == text) {
+                SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(child));
+                run.reached += L"\\" + run.rest.front();
+                run.rest.erase(run.rest.begin());
+                return;
+            }
+        }
+        // An item the chooser opened while it was still busy may have been marked as opened with
+        // its children missing: closed and reset, it fills them in when opened on the next tick.
+        SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET,
+                     reinterpret_cast<LPARAM>(item));
+    }
     if (GetTickCount() - run.chooserOpened > kChooserSelectMs) {
-        run.session->chooserProblems.push_back("the chooser never selected " + run.answer.path);
+        run.session->chooserProblems.push_back("the chooser never selected " + run.answer.path +
+                                               " (it reached " + utf8Path(run.reached) +
+                                               ", selected " + utf8Path(selected) + ")");
         PostMessageA(run.chooser, WM_COMMAND, IDCANCEL, 0);
         run.chooser = nullptr;
     }
@@ -212,6 +255,9 @@ void answerChooser(HWND chooser) {
     run.chooser = chooser;
     run.chooserOpened = GetTickCount();
     run.selectionSent = false;
+    run.asked.clear();
+    run.reached.clear();
+    run.rest.clear();
     if (run.chooserTimer == 0) {
         run.chooserTimer = SetTimer(nullptr, 0, 100, chooserTick);
     }
@@ -333,10 +379,10 @@ void clickButton(HWND dialog, int id) {
     PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
-void typeText(HWND dialog, int id, const std::string& bytes) {
+void typeText(HWND dialog, int id, const std::string& text) {
     HWND field = GetDlgItem(dialog, id);
-    for (char c : bytes) {
-        PostMessageA(field, WM_CHAR, static_cast<unsigned char>(c), 1);
+    for (wchar_t unit : wideText(text)) {
+        PostMessageW(field, WM_CHAR, unit, 1);
     }
 }
 
@@ -378,17 +424,40 @@ HGLOBAL makeWideDrop(const std::vector<std::wstring>& paths) {
 }
 
 HGLOBAL dropFiles(HWND dialog, const std::vector<std::string>& paths) {
-    return post(dialog, makeDrop(paths));
+    std::vector<std::string> narrow;
+    for (const std::string& path : paths) {
+        const std::wstring wide = wideText(path);
+        std::string bytes(2 * wide.size() + 1, '\0');
+        BOOL guessed = FALSE;
+        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, &bytes[0],
+                                          static_cast<int>(bytes.size()), nullptr, &guessed);
+        EXPECT_TRUE(n > 0 && !guessed) << "code page 932 cannot spell " << showBytes(path);
+        bytes.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
+        narrow.push_back(bytes);
+    }
+    return post(dialog, makeDrop(narrow));
 }
 
 HGLOBAL dropWideFiles(HWND dialog, const std::vector<std::wstring>& paths) {
     return post(dialog, makeWideDrop(paths));
 }
 
-std::string windowText(HWND window) {
-    char text[4096] = {};
-    GetWindowTextA(window, text, sizeof text);
+std::wstring wideText(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
+    return wide;
+}
+
+std::wstring windowWideText(HWND window) {
+    wchar_t text[4096] = {};
+    GetWindowTextW(window, text, 4096);
     return text;
+}
+
+std::string windowText(HWND window) {
+    return utf8Path(windowWideText(window));
 }
 
 std::string controlText(HWND dialog, int id) {

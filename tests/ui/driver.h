@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// One message box as it appeared. Texts are the window's ANSI (code page 932) bytes.
+// One message box as it appeared. Texts are UTF-8, read from the window in their wide form.
 struct BoxSeen {
     std::string text;               // the message (static control 0xFFFF)
     std::wstring wideText;          // the same, as the box holds it
@@ -27,7 +27,7 @@ struct BoxSeen {
 // How to answer one opening of the folder chooser: cancel it, or choose path.
 struct ChooserAnswer {
     bool choose = false;
-    std::string path;  // a folder under C:\ (Wine selects those reliably)
+    std::string path;  // a folder under C:\ (Wine selects those reliably), in UTF-8
 };
 
 // A step runs once the dialog is idle: enabled (no box or chooser open) and every message
@@ -59,22 +59,28 @@ struct Session {
 void runVandrel(Session* session);
 
 // Input as it reaches the dialog's message loop.
-void pressKey(UINT virtualKey);                                         // to the focused control
-void clickButton(HWND dialog, int id);                                  // BM_CLICK
-void typeText(HWND dialog, int id, const std::string& bytes);           // WM_CHAR per byte
-HGLOBAL dropFiles(HWND dialog, const std::vector<std::string>& paths);  // posts WM_DROPFILES
+void pressKey(UINT virtualKey);                               // to the focused control
+void clickButton(HWND dialog, int id);                        // BM_CLICK
+void typeText(HWND dialog, int id, const std::string& text);  // UTF-8, WM_CHAR per UTF-16 unit
+// Posts WM_DROPFILES with a narrow drop of the UTF-8 paths, in code page 932 as the shell gives
+// them to an old program (a path it cannot spell exactly fails the test), or a wide one.
+HGLOBAL dropFiles(HWND dialog, const std::vector<std::string>& paths);
 HGLOBAL dropWideFiles(HWND dialog, const std::vector<std::wstring>& paths);
 // A key pressed on the keyboard: it waits in the system's input queue until a message loop
 // takes it, and goes to whatever window has the focus then.
 void typeKey(WORD virtualKey);
 
-// The shell's form of a drop: a DROPFILES header with fWide FALSE, then the ANSI paths, each
-// NUL-terminated, and one more NUL.
+// The shell's form of a drop: a DROPFILES header with fWide FALSE, then the ANSI paths (bytes as
+// given), each NUL-terminated, and one more NUL.
 HGLOBAL makeDrop(const std::vector<std::string>& paths);
 // The same with fWide TRUE and UTF-16 paths, as Explorer and Wine's X drops give them.
 HGLOBAL makeWideDrop(const std::vector<std::wstring>& paths);
 
-// Readers of the live dialog.
+// A UTF-8 text as the window holds it: UTF-16, a long path never in its \\?\ form.
+std::wstring wideText(const std::string& text);
+
+// Readers of the live dialog; texts in UTF-8.
 std::string controlText(HWND dialog, int id);
 std::string windowText(HWND window);
+std::wstring windowWideText(HWND window);
 std::string className(HWND window);

@@ -1,7 +1,7 @@
 // Drops that once converted the wrong file, destroyed one or ran inside another: paths too long
-// for the drop's buffer, names code page 932 cannot spell, two files of one drop with one table,
-// links from a table to its input, drops and keys arriving during a batch. Every input must be
-// byte-identical afterwards.
+// for the drop's buffer, names in any script and names that are no text, two files of one drop
+// with one table, links from a table to its input, drops and keys arriving during a batch. Every
+// input must be byte-identical afterwards.
 
 #include "res/resource.h"
 #include "tests/testutil.h"
@@ -49,7 +49,7 @@ Session dropAs(bool wide, const std::string& folder, const std::vector<std::stri
             if (wide) {
                 std::vector<std::wstring> widePaths;
                 for (const std::string& p : paths) {
-                    widePaths.push_back(widePath(p));
+                    widePaths.push_back(wideText(p));
                 }
                 dropWideFiles(dialog, widePaths);
             } else {
@@ -77,7 +77,7 @@ TEST(DropPaths, APathLongerThanTheDropBufferIsRefusedNeverCutShort) {
     const std::string table = joinPath(out, "a_csv.csv");
     const std::string longTable = joinPath(out, "a.txt.second-version_csv.csv");
     // The box names as much of the path as fits, and marks the cut.
-    const std::string shown = longer.substr(0, 514) + "\x81\x63" + texts::kConvertFailed;
+    const std::string shown = longer.substr(0, 514) + u8"\u2026" + texts::kConvertFailed;
     for (bool wide : {false, true}) {
         SCOPED_TRACE(wide ? "wide drop" : "narrow drop");
         DeleteFileA(table.c_str());
@@ -87,79 +87,262 @@ TEST(DropPaths, APathLongerThanTheDropBufferIsRefusedNeverCutShort) {
         EXPECT_FALSE(fileExists(table)) << "the cut path was converted";
         EXPECT_FALSE(fileExists(longTable));
 
-        // Taken whole and handed to the conversion: whether the file system then opens a path
-        // this long is its own affair (Wine's narrow functions stop at 260 bytes).
+        // Taken whole, and opened whole, past MAX_PATH.
         const Session taken = dropAs(wide, out, {shorter});
-        if (taken.boxes.empty()) {
-            EXPECT_EQ(showBytes(readBytes(table)), showBytes(tagTable("short", ",")));
-        } else {
-            ASSERT_EQ(taken.boxes.size(), 1u);
-            expectFailureBox(taken.boxes[0], shorter + texts::kConvertFailed);
-        }
+        EXPECT_TRUE(taken.boxes.empty());
+        EXPECT_EQ(showBytes(readBytes(table)), showBytes(tagTable("short", ",")));
     }
     EXPECT_EQ(showBytes(readBytes(shorter)), showBytes(trackList("short")));
     EXPECT_EQ(showBytes(readBytes(longer)), showBytes(trackList("long")));
 }
 
-TEST(DropPaths, ANameCodePage932CannotSpellIsRefusedAndNeverGuessed) {
+// A path too long is named in its box as far as it fits, never with half a surrogate pair.
+TEST(DropPaths, APathCutForItsBoxKeepsEachSurrogatePairWhole) {
+    const std::wstring note = L"\U0001F3B5";
+    const struct {
+        std::size_t before;  // units before the pair
+        std::size_t shown;   // units shown before the mark of the cut
+    } cases[] = {{510, 513}, {509, 514}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        const std::wstring path = L"C:\\" + std::wstring(c.before, L'x') + note + L"yyyy.txt";
+        Session s;
+        s.steps = {
+            [&](HWND dialog) { dropWideFiles(dialog, {path}); },
+            [](HWND) { pressKey(VK_ESCAPE); },
+        };
+        runVandrel(&s);
+        expectCleanEnd(s);
+        ASSERT_EQ(s.boxes.size(), 1u);
+        EXPECT_TRUE(s.boxes[0].wideText ==
+                    path.substr(0, c.shown) + L"\u2026" + wideText(texts::kConvertFailed))
+            << showBytes(s.boxes[0].text);
+    }
+}
+
+// The longest folder text, made of names in another script, and a base name in it too: a table of
+// 604 characters, in a folder chain the drop makes, shown whole in the status line. (Each name
+// stays within 255 bytes of UTF-8: a Linux file system holds no longer one, and Wine cuts it.)
+TEST(DropPaths, TheLongestFolderTextGivesItsTable) {
+    Files f;
+    const std::string hangul = u8"\uD55C\uAD6D\uC5B4";
+    std::string folder = f.scratch;
+    while (wideText(folder).size() + 1 + 130 < 515) {
+        folder = joinPath(folder, repeated<std::string>(hangul, 20) +
+                                      repeated<std::string>("x", 70));  // 130 units
+    }
+    folder += "\\" + repeated<std::string>("z", 515 - wideText(folder).size() - 1);
+    ASSERT_EQ(wideText(folder).size(), 515u);
+    const std::string base = repeated<std::string>(u8"\uD55C", 80);
+    const std::string list = f.write(base + ".txt", trackList("longest"));
+    const std::string table = joinPath(folder, base + "_csv.csv");
+    ASSERT_EQ(wideText(table).size(), 604u);
+    std::string status;
+    Session s;
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, folder);
+            dropWideFiles(dialog, {wideText(list)});
+        },
+        [&](HWND dialog) {
+            status = controlText(dialog, IDC_STATUS);
+            pressKey(VK_ESCAPE);
+        },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    EXPECT_TRUE(s.boxes.empty());
+    EXPECT_TRUE(status == table) << "the status line does not show the table whole";
+    EXPECT_EQ(showBytes(readBytes(table)), showBytes(tagTable("longest", ",")));
+    EXPECT_TRUE(entriesOf(folder) == std::vector<std::string>{base + "_csv.csv"});
+}
+
+// Names in scripts code page 932 lacks: accents, Hangul, simplified Chinese, U+00A5 (whose best
+// fit is a backslash) and characters beyond the Basic Multilingual Plane (surrogate pairs).
+const std::string kBeyonce = u8"Beyonc\u00E9";
+const std::string kMotorhead = u8"Mot\u00F6rhead";
+const std::string kHangul = u8"\uD55C\uAD6D\uC5B4";  // 한국어
+const std::string kChinese = u8"\u97F3\u4E50";       // 音乐
+const std::string kYen = u8"\u00A5";
+const std::string kNote = u8"\U0001F3B5";    // a musical note
+const std::string kKanjiB = u8"\U00020BB7";  // a kanji of plane 2
+
+// Each list converted into the table its own name gives, named as it is, in a folder named so
+// too; a list that gives no table is named as it is in its box.
+void expectEachListItsOwnTable(const std::string& inputs, const std::string& out) {
+    const struct {
+        std::string list;   // below inputs
+        std::string table;  // below out
+        const char* tail;   // which list a table came from
+    } cases[] = {
+        {kBeyonce + "\\Lemonade.txt", "Lemonade_csv.csv", "accent"},
+        {kMotorhead + "\\Ace " + kMotorhead + ".txt", "Ace " + kMotorhead + "_csv.csv", "umlaut"},
+        {kHangul + "\\" + kHangul + ".txt", kHangul + "_csv.csv", "hangul"},
+        {kChinese + "\\" + kChinese + ".lst", kChinese + "_csv.csv", "chinese"},
+        {"yen\\a" + kYen + "b.txt", "a" + kYen + "b_csv.csv", "yen"},
+        {kNote + "\\" + kNote + " " + kKanjiB + ".txt", kNote + " " + kKanjiB + "_csv.csv",
+         "pairs"},
+    };
+    std::vector<std::wstring> dropped;
+    std::vector<std::string> tables;
+    for (const auto& c : cases) {
+        const std::string list = joinPath(inputs, c.list);
+        makeFolder(list.substr(0, list.rfind('\\')));
+        ASSERT_TRUE(writeBytes(list, trackList(c.tail))) << showBytes(list);
+        dropped.push_back(wideText(list));
+        tables.push_back(c.table);
+    }
+    // b.txt in a folder a: where a best fit of a¥b.txt would lead.
+    makeFolder(joinPath(inputs, "yen\\a"));
+    ASSERT_TRUE(writeBytes(joinPath(inputs, "yen\\a\\b.txt"), trackList("twin")));
+    // An empty list fails, and its box names it.
+    const std::string empty = joinPath(inputs, kHangul + "\\" + kNote + kHangul + ".txt");
+    ASSERT_TRUE(writeBytes(empty, ""));
+    dropped.push_back(wideText(empty));
+    const std::string emptyTable = joinPath(out, kNote + kHangul + "_csv.csv");
+    tables.push_back(kNote + kHangul + "_csv.csv");
+
+    std::string status;
+    Session s;
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, out);
+            dropWideFiles(dialog, dropped);
+        },
+        [&](HWND dialog) {
+            status = controlText(dialog, IDC_STATUS);
+            pressKey(VK_ESCAPE);
+        },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    expectFailureBox(s.boxes[0], empty + texts::kConvertFailed);
+    EXPECT_TRUE(s.boxes[0].wideText == wideText(empty + texts::kConvertFailed));
+    EXPECT_EQ(showBytes(s.boxes[0].statusLine), showBytes(emptyTable));
+    EXPECT_EQ(showBytes(status), showBytes(emptyTable));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(showBytes(c.table));
+        EXPECT_EQ(showBytes(readBytes(joinPath(out, c.table))), showBytes(tagTable(c.tail, ",")));
+        EXPECT_EQ(showBytes(readBytes(joinPath(inputs, c.list))), showBytes(trackList(c.tail)));
+    }
+    EXPECT_EQ(readBytes(emptyTable), "");
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(entriesOf(out), tables);
+}
+
+TEST(DropPaths, NamesInAnyScriptAreConvertedIntoTablesNamedAsTheyAre) {
+    Files f;
+    expectEachListItsOwnTable(f.scratch, f.path(kBeyonce + " " + kHangul + " " + kNote));
+}
+
+// The same below a chain of folders whose path passes 260 characters, the tables in a folder
+// made there.
+TEST(DropPaths, NamesInAnyScriptBelowAFolderOf300CharactersAreConverted) {
+    Files f;
+    std::string deep = f.scratch;
+    const std::string name = kBeyonce + " " + kHangul + " " + kChinese + " " + kYen + kNote;
+    while (wideText(deep).size() < 300) {
+        deep = joinPath(deep, name);
+        ASSERT_TRUE(makeFolder(deep)) << wideText(deep).size();
+    }
+    expectEachListItsOwnTable(deep, joinPath(deep, u8"tables \uD55C"));
+}
+
+// Two names that differ only in a character code page 932 lacks (which a best fit would turn
+// into the other one): each list gives its own table, whether its twin is dropped with it or
+// not.
+TEST(DropPaths, TwinsThatDifferInOneCharacterEachGetTheirOwnTable) {
+    const struct {
+        std::string name, twin;  // lists below the scratch folder
+        std::string table, twinTable;
+    } cases[] = {
+        {u8"Bj\u00F6rk.txt", "Bjork.txt", u8"Bj\u00F6rk_csv.csv", "Bjork_csv.csv"},
+        {u8"Caf\u00E9 Bleu.txt", "Cafe Bleu.txt", u8"Caf\u00E9 Bleu_csv.csv", "Cafe Bleu_csv.csv"},
+        {"odd" + kYen + "yen.txt", "odd\\yen.txt", "odd" + kYen + "yen_csv.csv", "yen_csv.csv"},
+        // The same letter decomposed (o and a combining diaeresis): another name to Windows.
+        {u8"Bjo\u0308rk.txt", u8"Bj\u00F6rk.txt", u8"Bjo\u0308rk_csv.csv", u8"Bj\u00F6rk_csv.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(showBytes(c.name));
+        Files f;
+        makeFolder(f.path("odd"));
+        const std::string name = f.write(c.name, trackList("name"));
+        const std::string twin = f.write(c.twin, trackList("twin"));
+        const std::string alone = f.path("alone"), both = f.path("both");
+        EXPECT_TRUE(dropAs(true, alone, {name}).boxes.empty());
+        EXPECT_EQ(entriesOf(alone), std::vector<std::string>{c.table});
+        EXPECT_EQ(showBytes(readBytes(joinPath(alone, c.table))), showBytes(tagTable("name", ",")));
+
+        EXPECT_TRUE(dropAs(true, both, {twin, name}).boxes.empty());
+        EXPECT_EQ(showBytes(readBytes(joinPath(both, c.table))), showBytes(tagTable("name", ",")));
+        EXPECT_EQ(showBytes(readBytes(joinPath(both, c.twinTable))),
+                  showBytes(tagTable("twin", ",")));
+        EXPECT_EQ(entriesOf(both).size(), 2u);
+        EXPECT_EQ(showBytes(readBytes(name)), showBytes(trackList("name")));
+        EXPECT_EQ(showBytes(readBytes(twin)), showBytes(trackList("twin")));
+    }
+}
+
+// A name that is no text, as no shell gives it but a program can put into a drop: a lone
+// surrogate in a wide name, bytes code page 932 does not assign in a narrow one. It is refused by
+// name, nothing is opened or written for it, and the batch goes on.
+TEST(DropPaths, ANameThatIsNoTextIsRefusedAndTheBatchGoesOn) {
+    Files f;
+    const std::string out = f.path("out");
+    const std::string good = f.write("good.txt", trackList("good"));
+    const std::wstring lone = wideText(f.scratch) + L"\\x\xD800y.txt";
+    // What a replacement of the lone surrogate would open.
+    f.write(u8"x\uFFFDy.txt", trackList("guess"));
+    const std::string unassigned = f.scratch + "\\n\x85\x40.txt";
     const struct {
         const char* name;
-        std::wstring dropped;  // below the scratch folder
-        std::string twin;      // the best-fit spelling's file, "" for none
-        std::string twinTable;
+        HGLOBAL(*make)
+        (const std::wstring& lone, const std::string& unassigned, const std::string& good);
     } cases[] = {
-        {"accented folder beside its twin", L"Bj\u00F6rk\\list.txt", "Bjork\\list.txt",
-         "list_csv.csv"},
-        {"yen sign whose best fit is a backslash", L"odd\u00A5yen.txt", "odd\\yen.txt",
-         "yen_csv.csv"},
-        {"Hangul", L"\uD55C\uAD6D\uC5B4.txt", "", ""},
+        {"wide",
+         [](const std::wstring& l, const std::string&, const std::string& g) {
+             return makeWideDrop({l, wideText(g)});
+         }},
+        {"narrow",
+         [](const std::wstring&, const std::string& u, const std::string& g) {
+             return makeDrop({u, g});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Files f;
-        const std::string out = f.path("out");
-        ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
-        const std::wstring scratch = widePath(f.scratch);
-        const std::wstring dropped = scratch + L"\\" + c.dropped;
-        const std::size_t slash = c.dropped.find(L'\\');
-        if (slash != std::wstring::npos) {
-            ASSERT_TRUE(
-                CreateDirectoryW((scratch + L"\\" + c.dropped.substr(0, slash)).c_str(), nullptr));
-        }
-        ASSERT_TRUE(writeBytesW(dropped, trackList("dropped")));
-        if (!c.twin.empty()) {
-            const std::string twin = f.path(c.twin);
-            CreateDirectoryA(twin.substr(0, twin.rfind('\\')).c_str(), nullptr);
-            ASSERT_TRUE(writeBytes(twin, trackList("twin")));
-        }
-        const std::string good = f.write("good.txt", trackList("good"));
-
+        removeTree(out);
+        HGLOBAL drop = c.make(lone, unassigned, good);
         Session s;
         s.steps = {
             [&](HWND dialog) {
                 setFolder(dialog, out);
-                dropWideFiles(dialog, {dropped, widePath(good)});
+                PostMessageW(dialog, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
             },
             [](HWND) { pressKey(VK_ESCAPE); },
         };
         runVandrel(&s);
         expectCleanEnd(s);
         ASSERT_EQ(s.boxes.size(), 1u);
-        // The name as it is, not as code page 932 would guess it.
-        EXPECT_TRUE(s.boxes[0].wideText == dropped + widePath(texts::kNameNotShiftJisAfter))
-            << showBytes(s.boxes[0].text);
+        const std::wstring after = wideText(texts::kNameUnreadableAfter);
+        const std::wstring& shown = s.boxes[0].wideText;
+        if (std::string(c.name) == "wide") {
+            EXPECT_TRUE(shown == lone + after) << showBytes(s.boxes[0].text);
+        } else {
+            // The bytes are shown as code page 932 reads them: the path around them is whole.
+            const std::wstring before = wideText(f.scratch + "\\n");
+            ASSERT_GT(shown.size(), before.size() + after.size());
+            EXPECT_TRUE(shown.compare(0, before.size(), before) == 0) << showBytes(s.boxes[0].text);
+            EXPECT_TRUE(shown.compare(shown.size() - after.size(), after.size(), after) == 0 &&
+                        shown.compare(shown.size() - after.size() - 4, 4, L".txt") == 0)
+                << showBytes(s.boxes[0].text);
+        }
         EXPECT_EQ(showBytes(s.boxes[0].caption), showBytes(texts::kDefaultCaption));
-        EXPECT_TRUE(s.boxes[0].ownedByDialog);
         EXPECT_TRUE(s.boxes[0].okButtonOnly);
-        // The batch went on, and nothing but the good file's table was written.
         EXPECT_EQ(entriesOf(out), std::vector<std::string>{"good_csv.csv"});
         EXPECT_EQ(showBytes(readBytes(joinPath(out, "good_csv.csv"))),
                   showBytes(tagTable("good", ",")));
-        EXPECT_EQ(showBytes(readBytesW(dropped)), showBytes(trackList("dropped")));
-        if (!c.twin.empty()) {
-            EXPECT_FALSE(fileExists(joinPath(out, c.twinTable)));
-            EXPECT_EQ(showBytes(readBytes(f.path(c.twin))), showBytes(trackList("twin")));
-        }
+        EXPECT_TRUE(released(drop));
     }
 }
 
@@ -167,7 +350,7 @@ TEST(DropPaths, AWideDropOfNamesCodePage932SpellsConvertsThem) {
     Files f;
     const std::string out = f.path("out");
     // ソ, 表 and 能: trail bytes 0x5C, which must not be taken for separators.
-    const std::string name = texts::kSo + texts::kHyo + texts::kNo;
+    const std::string name = texts::kSoName + texts::kHyoName + texts::kNoName;
     const std::string list = f.write(name + ".txt", trackList("sjis"));
     const Session s = dropAs(true, out, {list});
     EXPECT_TRUE(s.boxes.empty());
@@ -490,44 +673,42 @@ TEST(DropVolumes, AFolderOnAMountWithoutADriveLetterWorks) {
     removeTree(folder);
 }
 
-// What is pasted into the folder field is what the drop reads: a character code page 932 cannot
-// spell is refused by name, never guessed (é as e, ¥ as a backslash), and a text of more than
-// 260 bytes is too long however few characters it has. Nothing is created for either.
+// What is pasted into the folder field is what the drop reads and makes, in any script, never a
+// guess (é as e, ¥ as a backslash). A text that is no text is refused by name, and one longer than
+// the field takes is refused, never cut to a folder of part of its name; nothing is created for
+// either.
 TEST(DropFolderText, PastedTextIsReadExactly) {
-    Files f;
-    const std::string list = f.write("list.txt", trackList("L"));
-    std::wstring kanji = widePath(f.scratch) + L"\\";
-    // Kanji up to 266 or 267 bytes, whichever the scratch folder's length allows; one ASCII
-    // byte makes 266 into 267.
-    while (WideCharToMultiByte(CP_ACP, 0, kanji.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1 <
-           266) {
-        kanji += L"\u8868";  // 表, two bytes
+    std::wstring tooLong, kanji;
+    while (tooLong.size() < 600) {
+        tooLong += L"\\" + std::wstring(150, L'p');
     }
-    if (WideCharToMultiByte(CP_ACP, 0, kanji.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1 ==
-        266) {
-        kanji += L"x";
+    for (int i = 0; i < 4; ++i) {
+        kanji += L"\\" + std::wstring(75, L'\u8868');  // 225 bytes of UTF-8 to a name
     }
     const struct {
         const char* name;
-        std::wstring text;
-        std::wstring shown;  // the box's text
+        std::wstring folder;   // below the scratch folder
+        std::wstring refusal;  // what follows the box's text, or "" when taken
     } cases[] = {
-        {"e with an accent", widePath(f.scratch) + L"\\out\u00E9",
-         widePath(f.scratch) + L"\\out\u00E9" + widePath(texts::kFolderNotShiftJisAfter)},
-        {"yen sign", widePath(f.scratch) + L"\\a\u00A5b",
-         widePath(f.scratch) + L"\\a\u00A5b" + widePath(texts::kFolderNotShiftJisAfter)},
-        {"267 bytes of kanji", kanji, widePath(texts::kFolderTooLong)},
+        {"e with an accent", L"out\u00E9", L""},
+        {"yen sign", L"a\u00A5b", L""},
+        {"Hangul and a pair of surrogates", L"\uD55C\uAD6D\uC5B4\\\U0001F3B5", L""},
+        // More than the 260 bytes that code page 932 once allowed, fewer than 515 characters.
+        {"300 kanji", kanji.substr(1), L""},
+        {"a lone surrogate", L"out\xDC00", wideText(texts::kFolderUnreadableAfter)},
+        {"600 characters", tooLong.substr(1), wideText(texts::kFolderTooLong)},
     };
-    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, kanji.c_str(), -1, nullptr, 0, nullptr, nullptr) - 1,
-              267);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Files f;
+        const std::string list = f.write("list.txt", trackList("L"));
+        const std::wstring text = wideText(f.scratch) + L"\\" + c.folder;
         bool pasted = false;
         std::wstring field;
         Session s;
         s.steps = {
             [&](HWND dialog) {
-                pasted = pasteFolder(dialog, c.text);
+                pasted = pasteFolder(dialog, text);
                 field = fieldText(dialog);
                 dropFiles(dialog, {list});
             },
@@ -536,9 +717,17 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
         runVandrel(&s);
         expectCleanEnd(s);
         ASSERT_TRUE(pasted);
-        EXPECT_TRUE(field == c.text) << "the field does not hold what was pasted";
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(field == text) << "the field does not hold what was pasted";
+            EXPECT_TRUE(s.boxes.empty());
+            EXPECT_EQ(showBytes(readBytes(joinPath(utf8Path(text), "list_csv.csv"))),
+                      showBytes(tagTable("L", ",")));
+            continue;
+        }
         ASSERT_EQ(s.boxes.size(), 1u);
-        EXPECT_TRUE(s.boxes[0].wideText == c.shown) << showBytes(s.boxes[0].text);
+        // The text too long names no folder; the one that is no text is named.
+        const std::wstring named = c.refusal == wideText(texts::kFolderTooLong) ? L"" : text;
+        EXPECT_TRUE(s.boxes[0].wideText == named + c.refusal) << showBytes(s.boxes[0].text);
         EXPECT_TRUE(s.boxes[0].ownedByDialog);
         EXPECT_TRUE(s.boxes[0].okButtonOnly);
         EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
@@ -548,7 +737,8 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
 // A folder text with a name that Windows would cut (trailing dots and spaces) is refused before
 // any folder is made.
 TEST(DropFolderText, ANameWindowsWouldChangeIsRefusedAndNothingMade) {
-    for (const char* name : {"out. .", "out2   ", "deeper.\\out"}) {
+    for (const char* name :
+         {"out. .", "out2   ", "deeper.\\out", u8"Bj\u00F6rk \uD55C\U0001F3B5."}) {
         SCOPED_TRACE(name);
         Files f;
         const std::string list = f.write("list.txt", trackList("L"));

@@ -164,8 +164,8 @@ TEST(Drop, EmptySecondOfThreeGivesOneMessageAndThreeOutputs) {
 TEST(Drop, TypedFolderThatDoesNotExistIsCreatedWithItsParents) {
     Files f;
     const std::string list = f.write("list.txt", trackList("L"));
-    // Typed byte by byte, a two-byte character with trail byte 0x5C included.
-    const std::string typed = f.path("new\\deeper\\" + texts::kNo + "x");
+    // Typed key by key, a character whose Shift-JIS trail byte is 0x5C included.
+    const std::string typed = f.path("new\\deeper\\" + texts::kNoName + "x");
     const std::string output = joinPath(typed, "list_csv.csv");
     std::string field;
     Session s;
@@ -191,10 +191,10 @@ TEST(Drop, RefusedDropsConvertNothingAndAreReleased) {
     Files f;
     const std::string list = f.write("list.txt", trackList("L"));
     const std::string aFile = f.write("file.txt", "x");
-    // 261 bytes that are fewer characters: the limit counts bytes. Stripped, the text would name
+    // 516 characters, one more than the field takes, in more bytes. Stripped, the text would name
     // a folder that can be made, so only its length refuses it.
-    std::string tooLong = f.path("long" + texts::kHyo);
-    tooLong.append(261 - tooLong.size(), '\\');
+    std::string tooLong = f.path("long" + texts::kHyoName);
+    tooLong.append(516 - wideText(tooLong).size(), '\\');
     const struct {
         const char* name;
         std::string folder;
@@ -203,8 +203,8 @@ TEST(Drop, RefusedDropsConvertNothingAndAreReleased) {
     } cases[] = {
         {"folder under a file", joinPath(aFile, "sub"), texts::kOutdirFailed,
          joinPath(joinPath(aFile, "sub"), "list_csv.csv")},
-        {"261 bytes", tooLong, texts::kFolderTooLong,
-         f.path("long" + texts::kHyo + "\\list_csv.csv")},
+        {"516 characters", tooLong, texts::kFolderTooLong,
+         f.path("long" + texts::kHyoName + "\\list_csv.csv")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,12 +234,13 @@ TEST(Drop, RefusedDropsConvertNothingAndAreReleased) {
     }
 }
 
-TEST(Drop, FolderTextOfExactly260BytesIsAccepted) {
+TEST(Drop, FolderTextOfExactly515CharactersIsAccepted) {
     Files f;
     const std::string list = f.write("list.txt", trackList("L"));
-    const std::string folder = f.path("edge" + texts::kHyo);
+    const std::string folder = f.path("edge" + texts::kHyoName);
     std::string text = folder;
-    text.append(260 - text.size(), '\\');  // trailing separators go before the folder is used
+    // Trailing separators go before the folder is used.
+    text.append(515 - wideText(text).size(), '\\');
     LRESULT length = 0;
     std::string field;
     Session s;
@@ -247,7 +248,7 @@ TEST(Drop, FolderTextOfExactly260BytesIsAccepted) {
         [&](HWND dialog) {
             SendDlgItemMessageA(dialog, IDC_OUTDIR, EM_LIMITTEXT, 0, 0);
             setFolder(dialog, text);
-            length = SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_GETTEXTLENGTH, 0, 0);
+            length = SendDlgItemMessageW(dialog, IDC_OUTDIR, WM_GETTEXTLENGTH, 0, 0);
             dropFiles(dialog, {list});
         },
         [&](HWND dialog) {
@@ -258,7 +259,7 @@ TEST(Drop, FolderTextOfExactly260BytesIsAccepted) {
     runVandrel(&s);
     expectCleanEnd(s);
     EXPECT_TRUE(s.boxes.empty());
-    EXPECT_EQ(length, 260);
+    EXPECT_EQ(length, 515);
     EXPECT_EQ(field, text) << "the field keeps what was typed";
     EXPECT_EQ(showBytes(readBytes(joinPath(folder, "list_csv.csv"))),
               showBytes(tagTable("L", ",")));
@@ -293,21 +294,21 @@ TEST(Drop, EveryFailingFileGetsItsMessageAndTheBatchGoesOn) {
 
 TEST(Drop, ShiftJisNamesWithBackslashTrailBytes) {
     Files f;
-    const std::string inputs = f.path("in" + texts::kNo);
-    ASSERT_TRUE(CreateDirectoryA(inputs.c_str(), nullptr));
-    const std::string so = joinPath(inputs, texts::kSo + ".txt");
-    const std::string hyoNo = joinPath(inputs, texts::kHyo + texts::kNo + ".lst");
+    const std::string inputs = f.path("in" + texts::kNoName);
+    ASSERT_TRUE(makeFolder(inputs));
+    const std::string so = joinPath(inputs, texts::kSoName + ".txt");
+    const std::string hyoNo = joinPath(inputs, texts::kHyoName + texts::kNoName + ".lst");
     ASSERT_TRUE(writeBytes(so, trackList("so")));
     ASSERT_TRUE(writeBytes(hyoNo, trackList("hyono")));
     // The real separator after 表 goes; 表's own 0x5C stays.
-    const std::string out = f.path("out" + texts::kHyo);
+    const std::string out = f.path("out" + texts::kHyoName);
     const std::string typed = out + "\\";
     const DropRun r = dropOnce(typed, {so, hyoNo});
     EXPECT_TRUE(r.session.boxes.empty());
     EXPECT_EQ(showBytes(r.field), showBytes(typed));
-    EXPECT_EQ(showBytes(readBytes(joinPath(out, texts::kSo + "_csv.csv"))),
+    EXPECT_EQ(showBytes(readBytes(joinPath(out, texts::kSoName + "_csv.csv"))),
               showBytes(tagTable("so", ",")));
-    EXPECT_EQ(showBytes(readBytes(joinPath(out, texts::kHyo + texts::kNo + "_csv.csv"))),
+    EXPECT_EQ(showBytes(readBytes(joinPath(out, texts::kHyoName + texts::kNoName + "_csv.csv"))),
               showBytes(tagTable("hyono", ",")));
 }
 

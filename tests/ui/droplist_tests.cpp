@@ -1,7 +1,7 @@
-// The drop's list of names read from its block, against the shell's own reader (DragQueryFileW
-// and DragQueryFileA) on the same drops: wide and narrow names, names code page 932 cannot
-// spell, paths at and past the longest one taken, a drop of the most files a batch takes, and
-// blocks that hold no whole list.
+// The drop's list of names read from its block, against the shell's own reader (DragQueryFileW)
+// on the same drops: wide and narrow names in any script, names that are no text, paths at and
+// past the longest one taken, a drop of the most files a batch takes, and blocks that hold no
+// whole list.
 
 #include "tests/testutil.h"
 #include "tests/ui/driver.h"
@@ -19,14 +19,8 @@
 namespace {
 
 std::wstring shellWide(HDROP drop, UINT index) {
-    wchar_t name[kDroppedPathSize] = {};
-    DragQueryFileW(drop, index, name, kDroppedPathSize);
-    return name;
-}
-
-std::string shellNarrow(HDROP drop, UINT index) {
-    char name[kDroppedPathSize] = {};
-    DragQueryFileA(drop, index, name, kDroppedPathSize);
+    wchar_t name[kDroppedWideSize] = {};
+    DragQueryFileW(drop, index, name, kDroppedWideSize);
     return name;
 }
 
@@ -40,8 +34,8 @@ const char* nameOf(ExactText read) {
             return "Ok";
         case ExactText::TooLong:
             return "TooLong";
-        case ExactText::NotShiftJis:
-            return "NotShiftJis";
+        case ExactText::Unreadable:
+            return "Unreadable";
     }
     return "?";
 }
@@ -59,14 +53,14 @@ std::vector<Read> readAll(HGLOBAL drop) {
     EXPECT_TRUE(openDropList(static_cast<HDROP>(drop), &list));
     for (UINT i = 0; i < list.count; ++i) {
         char path[kDroppedPathSize] = {};
-        wchar_t wide[kDroppedPathSize] = {};
+        wchar_t wide[kDroppedWideSize] = {};
         const ExactText result = readDropName(list, i, path, wide);
         all.push_back(Read{result, path, wide});
     }
     // Read by index in any order, each name is the same.
     for (UINT i = list.count; i-- > 0;) {
         char path[kDroppedPathSize] = {};
-        wchar_t wide[kDroppedPathSize] = {};
+        wchar_t wide[kDroppedWideSize] = {};
         EXPECT_EQ(readDropName(list, i, path, wide), all[i].result);
         EXPECT_EQ(wide, all[i].wide);
         EXPECT_EQ(path, all[i].path);
@@ -83,8 +77,8 @@ struct NameCase {
 };
 
 // Each name of one drop made of the cases' names, against the shell's reading of the same drop:
-// the wide form as DragQueryFileW gives it within the path buffer, and the narrow form, when
-// taken, as DragQueryFileA gives it.
+// the wide form as DragQueryFileW gives it within the path buffer, and the UTF-8 path, when
+// taken, as that wide form spells it.
 template <typename Name, std::size_t n>
 void expectAsTheShellReads(const NameCase<Name> (&cases)[n],
                            HGLOBAL (*makeDropOf)(const std::vector<Name>&)) {
@@ -103,9 +97,9 @@ void expectAsTheShellReads(const NameCase<Name> (&cases)[n],
         EXPECT_EQ(all[i].wide, shellWide(static_cast<HDROP>(drop), index));
         if (cases[i].result == ExactText::Ok) {
             EXPECT_EQ(showBytes(all[i].path),
-                      showBytes(shellNarrow(static_cast<HDROP>(drop), index)));
+                      showBytes(utf8Path(shellWide(static_cast<HDROP>(drop), index))));
         } else {
-            EXPECT_EQ(all[i].path, "") << "a refused name gives no narrow path";
+            EXPECT_EQ(all[i].path, "") << "a refused name gives no path";
         }
     }
     GlobalFree(drop);
@@ -118,17 +112,25 @@ TEST(DropList, WideNamesReadAsTheShellReadsThem) {
         {L"C:\\lists\\a.txt", ExactText::Ok},
         // Trail bytes 0x5C (ソ, 表) in folder and file names.
         {L"C:\\\u30BD\u8868\\\u80FD\u5341.txt", ExactText::Ok},
-        // Best fit would make these e, \ and a wave dash's twin: other files' names.
-        {L"C:\\out\u00E9\\a.txt", ExactText::NotShiftJis},
-        {L"C:\\a\u00A5b.txt", ExactText::NotShiftJis},
-        {L"C:\\\u301C.txt", ExactText::NotShiftJis},
-        {L"C:\\\U0001F3B5.txt", ExactText::NotShiftJis},  // a pair of surrogates
-        {L"C:\\\xD800x.txt", ExactText::NotShiftJis},     // a lone one
+        // Names code page 932 cannot spell, taken as they are (best fit would make them e, \, a
+        // wave dash's twin: other files' names).
+        {L"C:\\out\u00E9\\a.txt", ExactText::Ok},
+        {L"C:\\a\u00A5b.txt", ExactText::Ok},
+        {L"C:\\\u301C.txt", ExactText::Ok},
+        {L"C:\\\uD55C\uAD6D\\\u97F3\u4E50.txt", ExactText::Ok},  // Hangul, simplified Chinese
+        {L"C:\\\U0001F3B5.txt", ExactText::Ok},                  // a pair of surrogates
+        // Lone surrogates are no text: no UTF-8 spells them.
+        {L"C:\\\xD800x.txt", ExactText::Unreadable},
+        {L"C:\\x\xDC00.txt", ExactText::Unreadable},
+        {L"C:\\x\xDBFF", ExactText::Unreadable},
         {longest, ExactText::Ok},
         {longest + L"x", ExactText::TooLong},
         {longest + std::wstring(2000, L'y'), ExactText::TooLong},
-        // Short enough in UTF-16, too long in code page 932.
-        {L"C:\\" + std::wstring(300, L'\u8868') + L".txt", ExactText::TooLong},
+        // Many bytes in code page 932 or UTF-8, but few units.
+        {L"C:\\" + std::wstring(300, L'\u8868') + L".txt", ExactText::Ok},
+        {L"C:\\" + repeated<std::wstring>(L"\U0001F3B5", 256), ExactText::Ok},
+        {L"C:\\" + repeated<std::wstring>(L"\U0001F3B5", 257), ExactText::TooLong},
+        {L"C:\\" + std::wstring(kDroppedPathMax - 3, L'\u8868'), ExactText::Ok},
     };
     expectAsTheShellReads(cases, makeWideDrop);
 }
@@ -141,11 +143,15 @@ TEST(DropList, NarrowNamesReadAsTheShellReadsThem) {
         {"C:\\" + texts::kSo + texts::kHyo + "\\a.txt", ExactText::Ok},
         // Bytes code page 932 does not assign, and a lead byte without its trail byte: their
         // wide forms spell other bytes, which would open another file or none.
-        {"C:\\\x85\x40.txt", ExactText::NotShiftJis},
-        {"C:\\a\x81", ExactText::NotShiftJis},
+        {"C:\\\x85\x40.txt", ExactText::Unreadable},
+        {"C:\\a\x81", ExactText::Unreadable},
         {longest, ExactText::Ok},
         {longest + "x", ExactText::TooLong},
         {"C:\\" + std::string(1200, 'y'), ExactText::TooLong},
+        // The limit counts characters, not bytes: 515 of them in 1,027 bytes, then one more.
+        {"C:\\" + repeated<std::string>(texts::kHyo, kDroppedPathMax - 3), ExactText::Ok},
+        {"C:\\" + repeated<std::string>(texts::kHyo, kDroppedPathMax - 2), ExactText::TooLong},
+        {"C:\\" + repeated<std::string>(texts::kHyo, kDroppedPathMax), ExactText::TooLong},
     };
     expectAsTheShellReads(cases, makeDrop);
 }
@@ -164,7 +170,8 @@ TEST(DropList, TheMostFilesABatchTakesComeInTheShellsOrder) {
     }
     // The shell's reader walks from the start for each index; a few of them suffice.
     for (UINT i : {0u, 1u, 4095u, 8191u}) {
-        EXPECT_EQ(showBytes(all[i].path), showBytes(shellNarrow(static_cast<HDROP>(drop), i)));
+        EXPECT_EQ(showBytes(all[i].path),
+                  showBytes(utf8Path(shellWide(static_cast<HDROP>(drop), i))));
     }
     GlobalFree(drop);
 

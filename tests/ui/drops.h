@@ -25,7 +25,21 @@ inline std::string tagTable(const std::string& tail, const std::string& sep) {
 }
 
 inline void setFolder(HWND dialog, const std::string& text) {
-    SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SetDlgItemTextW(dialog, IDC_OUTDIR, wideText(text).c_str());
+}
+
+// piece, times times over.
+template <typename Text>
+Text repeated(const Text& piece, std::size_t times) {
+    Text all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
+inline bool makeFolder(const std::string& path) {
+    return CreateDirectoryW(widePath(path).c_str(), nullptr) != FALSE;
 }
 
 // Focus back on the folder field, where it is after start; the Tab button keeps its check.

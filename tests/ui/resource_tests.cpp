@@ -4,11 +4,13 @@
 
 #include "res/resource.h"
 #include "tests/testutil.h"
+#include "tests/ui/driver.h"
 #include "tests/ui/texts.h"
 #include "vandrel_version.h"
 
 #include <windows.h>
 #include <cstring>
+#include <cwchar>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -84,10 +86,8 @@ struct Reader {
     }
 };
 
-std::wstring wide(const std::string& cp932) {
-    wchar_t out[512] = {};
-    MultiByteToWideChar(932, 0, cp932.c_str(), -1, out, 512);
-    return out;
+std::wstring wide(const std::string& utf8) {
+    return wideText(utf8);
 }
 
 TEST(Resources, VandrelExeIsThere) {
@@ -146,30 +146,50 @@ TEST(Resources, DialogTemplateIsTheTable) {
     }
 }
 
-TEST(Resources, StringTableHoldsIds124AndNo3) {
+// The string table in Japanese: the texts as the window loads them (wide) and as code page 932
+// spells them; ids that were never given (3) or are no longer used (6, 10) hold nothing.
+TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
     const struct {
         UINT id;
         std::string text;
     } strings[] = {{IDS_NO_MEMORY, texts::kNoMemory},
                    {IDS_NO_CURRENT_DIR, texts::kNoCurrentDir},
-                   {IDS_OUTDIR_FAILED, texts::kOutdirFailed}};
+                   {IDS_OUTDIR_FAILED, texts::kOutdirFailed},
+                   {IDS_FOLDER_TOO_LONG, texts::kFolderTooLong},
+                   {IDS_NAME_UNREADABLE, "%s" + texts::kNameUnreadableAfter},
+                   {IDS_FOLDER_UNREADABLE, "%s" + texts::kFolderUnreadableAfter}};
     EXPECT_EQ(IDS_NO_MEMORY, 1);
     EXPECT_EQ(IDS_NO_CURRENT_DIR, 2);
     EXPECT_EQ(IDS_OUTDIR_FAILED, 4);
+    EXPECT_EQ(IDS_FOLDER_TOO_LONG, 9);
+    EXPECT_EQ(IDS_NAME_UNREADABLE, 16);
+    EXPECT_EQ(IDS_FOLDER_UNREADABLE, 17);
     for (const Module& m : modules()) {
         SCOPED_TRACE(m.name);
-        // Ids 0-15 share string block 1.
+        // Ids 0-15 share string block 1, 16-31 block 2.
         EXPECT_FALSE(resourceBytes(m.handle, RT_STRING, 1).empty()) << "not in language 0x0411";
+        EXPECT_FALSE(resourceBytes(m.handle, RT_STRING, 2).empty()) << "not in language 0x0411";
         for (const auto& s : strings) {
-            char text[256];
-            std::memset(text, 0x55, sizeof text);
-            const int n = LoadStringA(m.handle, s.id, text, 255);
-            EXPECT_EQ(showBytes(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0)),
-                      showBytes(s.text))
-                << "id " << s.id;
+            SCOPED_TRACE(s.id);
+            wchar_t text[256];
+            std::wmemset(text, L'\x5555', 256);
+            const int n = LoadStringW(m.handle, s.id, text, 255);
+            EXPECT_TRUE(std::wstring(text, n > 0 ? static_cast<std::size_t>(n) : 0) ==
+                        wide(s.text));
+            char narrow[512];
+            std::memset(narrow, 0x55, sizeof narrow);
+            const int bytes = LoadStringA(m.handle, s.id, narrow, sizeof narrow);
+            char expected[512] = {};
+            WideCharToMultiByte(932, 0, wide(s.text).c_str(), -1, expected, sizeof expected,
+                                nullptr, nullptr);
+            EXPECT_EQ(
+                showBytes(std::string(narrow, bytes > 0 ? static_cast<std::size_t>(bytes) : 0)),
+                showBytes(expected));
         }
-        char text[256] = {};
-        EXPECT_EQ(LoadStringA(m.handle, 3, text, 255), 0);
+        for (UINT unused : {3u, 6u, 10u}) {
+            wchar_t text[256] = {};
+            EXPECT_EQ(LoadStringW(m.handle, unused, text, 255), 0) << "id " << unused;
+        }
     }
 }
 

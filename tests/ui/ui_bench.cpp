@@ -53,7 +53,7 @@ double timeDrop(const std::vector<std::string>& files,
         std::vector<std::wstring> wide;
         if (!narrow) {
             for (const std::string& file : files) {
-                wide.push_back(widePath(file));
+                wide.push_back(wideText(file));
             }
         }
         HGLOBAL drop = narrow ? makeDrop(files) : makeWideDrop(wide);

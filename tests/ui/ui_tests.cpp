@@ -9,6 +9,7 @@
 #include "tests/ui/texts.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>
@@ -40,13 +41,17 @@ StartState readStartState(HWND dialog) {
 
 TEST(Dialog, StartsWithCommaAndTheCurrentDirectoryAndEnterEndsIt) {
     const ScratchFolder scratch;
-    // A folder whose name ends in a trail byte 0x5C keeps it; a drive root loses its backslash.
-    const std::string endsInHyo = scratch.at("start" + texts::kHyo);
-    ASSERT_TRUE(CreateDirectoryA(endsInHyo.c_str(), nullptr));
+    // A folder whose name ends in a character with the Shift-JIS trail byte 0x5C keeps it, and
+    // one in any script is shown as it is; a drive root loses its backslash.
+    const std::string endsInHyo = scratch.at("start" + texts::kHyoName);
+    const std::string anyScript = scratch.at(u8"start Bj\u00F6rk \uD55C\uAD6D \u00A5\U0001F3B5");
+    for (const std::string& folder : {endsInHyo, anyScript}) {
+        ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr));
+    }
     const struct {
         std::string current;
         std::string field;
-    } cases[] = {{endsInHyo, endsInHyo}, {"C:\\", "C:"}};
+    } cases[] = {{endsInHyo, endsInHyo}, {anyScript, anyScript}, {"C:\\", "C:"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(showBytes(c.current));
         CurrentDirectoryScope scope(c.current);
@@ -65,7 +70,8 @@ TEST(Dialog, StartsWithCommaAndTheCurrentDirectoryAndEnterEndsIt) {
         EXPECT_FALSE(state.tab);
         EXPECT_EQ(showBytes(state.folder), showBytes(c.field));
         EXPECT_EQ(state.focusId, IDC_OUTDIR);
-        EXPECT_EQ(state.limit, 260);
+        // One more than a folder text may have, so that a paste cut by the limit is refused.
+        EXPECT_EQ(state.limit, 516);
     }
 }
 
@@ -102,7 +108,7 @@ TEST(Dialog, LiveWindowMatchesTheTemplateTable) {
     DWORD style = 0, exStyle = 0;
     std::string caption, folder = currentDirectory();
     RECT client = {}, expectedClient = {0, 0, 175, 175}, window = {}, work = {};
-    LOGFONTA font = {};
+    LOGFONTW font = {};
     int logPixelsY = 0;
     Session s;
     s.steps = {[&](HWND dialog) {
@@ -133,7 +139,7 @@ TEST(Dialog, LiveWindowMatchesTheTemplateTable) {
         GetWindowRect(dialog, &window);
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
         auto hfont = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
-        GetObjectA(hfont, sizeof font, &font);
+        GetObjectW(hfont, sizeof font, &font);
         HDC dc = GetDC(dialog);
         logPixelsY = GetDeviceCaps(dc, LOGPIXELSY);
         ReleaseDC(dialog, dc);
@@ -178,7 +184,7 @@ TEST(Dialog, LiveWindowMatchesTheTemplateTable) {
     // Centred on the screen's work area, to a pixel's rounding.
     EXPECT_NEAR((window.left + window.right) / 2, (work.left + work.right) / 2, 1);
     EXPECT_NEAR((window.top + window.bottom) / 2, (work.top + work.bottom) / 2, 1);
-    EXPECT_EQ(showBytes(font.lfFaceName), showBytes(texts::kFontFace));
+    EXPECT_EQ(showBytes(utf8Path(font.lfFaceName)), showBytes(texts::kFontFace));
     EXPECT_EQ(font.lfHeight, -MulDiv(9, logPixelsY, 72));
     EXPECT_EQ(font.lfItalic, 0);
     // Laid out in dialog units, the window grows with the font at every scale: no control may
@@ -239,12 +245,13 @@ TEST(Dialog, RunsThemedAndWithItsIcon) {
 // path too long for the line keeps its file name and loses the middle of its folder to "...".
 TEST(Dialog, StatusLineHoldsTheWholePathAndShowsItsFileName) {
     const std::string scratch = makeScratchFolder();
-    // An output path of exactly 200 bytes: folders of two-byte names, then one of x to fill.
+    // An output path of exactly 200 bytes of UTF-8: folders of names with kanji, then one of x
+    // to fill.
     const std::size_t folderSize = 200 - std::string("\\list_csv.csv").size();
     std::string longFolder = joinPath(scratch, "S&G");
-    // Each name adds 9 bytes; room is left for a separator and at least one x.
-    while (longFolder.size() + 9 + 2 <= folderSize) {
-        longFolder = joinPath(longFolder, texts::kHyo + "2024" + texts::kSo);
+    // Each name adds 11 bytes; room is left for a separator and at least one x.
+    while (longFolder.size() + 11 + 2 <= folderSize) {
+        longFolder = joinPath(longFolder, texts::kHyoName + "2024" + texts::kSoName);
     }
     longFolder = joinPath(longFolder, std::string(folderSize - longFolder.size() - 1, 'x'));
     const struct {
@@ -261,8 +268,7 @@ TEST(Dialog, StatusLineHoldsTheWholePathAndShowsItsFileName) {
         Session s;
         s.steps = {
             [&](HWND dialog) {
-                SendDlgItemMessageA(dialog, IDC_OUTDIR, WM_SETTEXT, 0,
-                                    reinterpret_cast<LPARAM>(c.folder.c_str()));
+                SetDlgItemTextW(dialog, IDC_OUTDIR, wideText(c.folder).c_str());
                 dropFiles(dialog, {list});
             },
             [&](HWND dialog) {
@@ -270,19 +276,19 @@ TEST(Dialog, StatusLineHoldsTheWholePathAndShowsItsFileName) {
                 status = windowText(line);
                 style = static_cast<DWORD>(GetWindowLongA(line, GWL_STYLE));
                 // What the line draws: its own text, font and width, through the same rules.
-                char text[1024] = {};
-                lstrcpynA(text, status.c_str(), sizeof text - 8);
+                wchar_t text[1024] = {};
+                lstrcpynW(text, wideText(status).c_str(), 1024 - 8);
                 RECT r;
                 GetClientRect(line, &r);
                 HDC dc = GetDC(line);
                 HGDIOBJ old = SelectObject(
                     dc, reinterpret_cast<HGDIOBJ>(SendMessageA(line, WM_GETFONT, 0, 0)));
-                DrawTextA(
+                DrawTextW(
                     dc, text, -1, &r,
                     DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
                 SelectObject(dc, old);
                 ReleaseDC(line, dc);
-                drawn = text;
+                drawn = utf8Path(text);
                 pressKey(VK_ESCAPE);
             },
         };
@@ -331,8 +337,11 @@ TEST(Dialog, SeparatorButtonsExcludeEachOther) {
 TEST(Dialog, FolderChooserCancelledKeepsTheFieldAndChosenReplacesIt) {
     char pick[64];
     std::snprintf(pick, sizeof pick, "C:\\vandrel-pick-%lu", GetCurrentProcessId());
-    const std::string chosen = pick + texts::kHyo;  // ends in the byte 0x5C
-    ASSERT_TRUE(CreateDirectoryA(chosen.c_str(), nullptr));
+    // Names in any script, and the last one ends in a character whose Shift-JIS trail byte is
+    // 0x5C.
+    const std::string chosen =
+        pick + std::string(u8" Bj\u00F6rk \uD55C\uAD6D \u00A5\U0001F3B5") + texts::kHyoName;
+    ASSERT_TRUE(CreateDirectoryW(widePath(chosen).c_str(), nullptr));
     const ScratchFolder scratch;
     const std::string list = scratch.at("list.txt");
     ASSERT_TRUE(writeBytes(list, "[A/B]\r\n1 T\r\n"));
@@ -369,35 +378,71 @@ TEST(Dialog, FolderChooserCancelledKeepsTheFieldAndChosenReplacesIt) {
     EXPECT_EQ(afterCancel, "typed");
     EXPECT_EQ(showBytes(afterChoice), showBytes(chosen));
     EXPECT_EQ(readBytes(output), "T,B,A,,-none-\r\n");
-    DeleteFileA(output.c_str());
-    RemoveDirectoryA(chosen.c_str());
+    DeleteFileW(widePath(output).c_str());
+    RemoveDirectoryW(widePath(chosen).c_str());
 }
 
-// A current directory of few characters but more than 260 bytes: GetCurrentDirectoryA cannot
-// fill the buffer and reports the size it would need.
-TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
-    const ScratchFolder scratch;
-    std::string deep = scratch.path;
-    std::string name;
-    for (int i = 0; i < 40; ++i) {
-        name += texts::kHyo;
-    }
-    while (deep.size() <= 300) {
+// A folder whose path passes MAX_PATH comes back whole, or, where the shell cuts its path (Wine's
+// does, and calls it whole), not at all: the field then keeps what it held and the user is told,
+// as for a path longer than the field takes. A cut path would name another folder, or none.
+TEST(Dialog, FolderChooserNeverGivesALongPathCut) {
+    char pick[64];
+    std::snprintf(pick, sizeof pick, "C:\\vandrel-deep-%lu", GetCurrentProcessId());
+    removeTree(pick);
+    std::string deep = pick;
+    ASSERT_TRUE(CreateDirectoryW(widePath(deep).c_str(), nullptr));
+    // Names of 100 characters with one beyond the Basic Multilingual Plane.
+    const std::string name = std::string(u8"\U0001F3B5") + std::string(98, 'd');
+    while (wideText(deep).size() <= 300) {
         deep = joinPath(deep, name);
-        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << GetLastError();
+        ASSERT_TRUE(CreateDirectoryW(widePath(deep).c_str(), nullptr)) << GetLastError();
     }
-    CurrentDirectoryScope scope(deep);
-    ASSERT_TRUE(scope.entered) << GetLastError();
-    ASSERT_GT(GetCurrentDirectoryA(0, nullptr), 261u);
-
-    StartState state;
+    std::string afterChoice;
     Session s;
-    s.steps = {[&](HWND dialog) {
+    s.chooserAnswers = {ChooserAnswer{true, deep}};
+    s.steps = {
+        [](HWND dialog) { SetDlgItemTextW(dialog, IDC_OUTDIR, L"C:\\typed"); },
+        [](HWND dialog) { clickButton(dialog, IDC_BROWSE); },
+        [&](HWND dialog) {
+            afterChoice = controlText(dialog, IDC_OUTDIR);
+            pressKey(VK_ESCAPE);
+        },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    removeTree(pick);
+    EXPECT_EQ(s.choosersSeen, 1);
+    EXPECT_TRUE(s.chooserProblems.empty()) << s.chooserProblems.front();
+    if (s.boxes.empty()) {
+        EXPECT_EQ(showBytes(afterChoice), showBytes(deep));
+    } else {
+        ASSERT_EQ(s.boxes.size(), 1u);
+        EXPECT_EQ(showBytes(s.boxes[0].text), showBytes(texts::kFolderTooLong));
+        EXPECT_TRUE(s.boxes[0].ownedByDialog);
+        EXPECT_EQ(afterChoice, "C:\\typed");
+    }
+}
+
+// Starts the dialog in the folder current (wide, as a name may be no text) and reads its start
+// state; the current directory is put back afterwards.
+StartState startIn(const std::wstring& current, Session* s) {
+    StartState state;
+    const std::string saved = currentDirectory();
+    EXPECT_TRUE(SetCurrentDirectoryW(current.c_str())) << GetLastError();
+    s->steps = {[&](HWND dialog) {
         state = readStartState(dialog);
         pressKey(VK_ESCAPE);
     }};
-    runVandrel(&s);
-    expectCleanEnd(s);
+    runVandrel(s);
+    SetCurrentDirectoryW(widePath(saved).c_str());
+    expectCleanEnd(*s);
+    return state;
+}
+
+// The same, expecting message 2 and an empty field of the platform's limit.
+void expectMessage2In(const std::wstring& current) {
+    Session s;
+    const StartState state = startIn(current, &s);
     ASSERT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(showBytes(s.boxes[0].text), showBytes(texts::kNoCurrentDir));
     EXPECT_EQ(s.boxes[0].caption, texts::kDefaultCaption);
@@ -405,9 +450,54 @@ TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
     EXPECT_TRUE(s.boxes[0].okButtonOnly);
     EXPECT_FALSE(s.boxes[0].dialogVisible) << "raised during WM_INITDIALOG";
     EXPECT_EQ(state.folder, "");
-    EXPECT_NE(state.limit, 260) << "the field keeps the platform's limit";
+    EXPECT_NE(state.limit, 516) << "the field keeps the platform's limit";
     EXPECT_TRUE(state.comma);
     EXPECT_EQ(state.status, "");
+}
+
+// A current directory of more characters than the field holds.
+TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
+    const ScratchFolder scratch;
+    std::wstring deep = wideText(scratch.path);
+    while (deep.size() <= 520) {
+        deep += L"\\" + std::wstring(80, L'\u8868');
+        ASSERT_TRUE(CreateDirectoryW(widePath(utf8Path(deep)).c_str(), nullptr)) << GetLastError();
+    }
+    expectMessage2In(deep);
+}
+
+// The longest current directory the field takes is shown whole; one more character is too many.
+TEST(Dialog, CurrentDirectoryOf515CharactersIsShownAnd516IsNot) {
+    const ScratchFolder scratch;
+    std::string base = scratch.path;
+    while (wideText(base).size() < 513) {
+        base = joinPath(base,
+                        std::string(std::min<std::size_t>(200, 512 - wideText(base).size()), 'c'));
+        ASSERT_TRUE(CreateDirectoryW(widePath(base).c_str(), nullptr)) << GetLastError();
+    }
+    ASSERT_EQ(wideText(base).size(), 513u);
+    const std::string longest = joinPath(base, "a"), tooLong = joinPath(base, "ab");
+    for (const std::string& folder : {longest, tooLong}) {
+        ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr)) << GetLastError();
+    }
+    expectMessage2In(wideText(tooLong));
+
+    Session s;
+    const StartState state = startIn(wideText(longest), &s);
+    EXPECT_TRUE(s.boxes.empty());
+    EXPECT_EQ(wideText(state.folder).size(), 515u);
+    EXPECT_TRUE(state.folder == longest) << "the field does not show the directory whole";
+}
+
+// A current directory with a name that is no text: a lone surrogate, which no UTF-8 spells.
+TEST(Dialog, CurrentDirectoryThatIsNoTextShowsMessage2) {
+    const ScratchFolder scratch;
+    const std::wstring lone = wideText(scratch.path) + L"\\x\xD800";
+    if (!CreateDirectoryW(lone.c_str(), nullptr)) {
+        GTEST_SKIP() << "this file system cannot hold a name with a lone surrogate (Wine keeps "
+                        "names in UTF-8): the case is Windows' own";
+    }
+    expectMessage2In(lone);
 }
 
 TEST(Dialog, AStringThatCannotBeLoadedShowsAnEmptyBox) {

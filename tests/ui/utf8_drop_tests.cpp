@@ -26,7 +26,7 @@ std::wstring refusalText(const std::string& path,
                          const std::wstring& line,
                          const std::wstring& shown,
                          const std::wstring& code) {
-    return widePath(path) + kTextNotShiftJisBeforeLine + line + kTextNotShiftJisBeforeChar + shown +
+    return wideText(path) + kTextNotShiftJisBeforeLine + line + kTextNotShiftJisBeforeChar + shown +
            kTextNotShiftJisBeforeCode + code + kTextNotShiftJisAfter;
 }
 
