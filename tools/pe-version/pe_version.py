@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Prints the version block of a Windows executable: python3 pe_version.py FILE.exe
 
-Output, one item a line, in the order of the block (here part of Vandrel 1.1.0.0's):
-    FileVersion=1.1.0.0            the fixed part (VS_FIXEDFILEINFO)
-    ProductVersion=1.1.0.0
+Output, one item a line, in the order of the block (here part of Vandrel 1.2.0.0's):
+    FileVersion=1.2.0.0            the fixed part (VS_FIXEDFILEINFO)
+    ProductVersion=1.2.0.0
     FileFlagsMask=0x3f FileFlags=0x0 FileOS=0x40004 FileType=0x1 FileSubtype=0x0
     041104B0:ProductName=Vandrel   each string of each StringFileInfo table
-    041104B0:ProductVersion=1, 1, 0, 0
+    041104B0:ProductVersion=1, 2, 0, 0
     Translation=0411/04b0          each language / code page pair of VarFileInfo
 
 Reads the resource section straight from the PE file, so it runs anywhere Python does.
