@@ -1,13 +1,11 @@
 #include "outdir/outdir.h"
+#include "tests/shiftjis_text.h"
 #include "tests/testutil.h"
-#include "text/cp932.h"
-#include "text/sjis.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,48 +30,7 @@ const std::string kA = "\x88\x9F";    // 亜
 
 // Every table of cases below is written in Shift-JIS, the bytes the program has always been
 // judged by, and each case runs as its UTF-8 form, which is what the program carries: a path
-// Shift-JIS spells gets the same result either way.
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// The UTF-8 form of Shift-JIS text, by code page 932's own mapping (of several code points with
-// one form, the lowest).
-std::string fromShiftJis(const std::string& sjis) {
-    static const std::map<int, std::uint32_t> decode = [] {
-        std::map<int, std::uint32_t> m;
-        for (std::uint32_t cp = 0xFFFF; cp > 0; --cp) {
-            const int form = cp932Form(cp);
-            if (form >= 0) {
-                m[form] = cp;
-            }
-        }
-        return m;
-    }();
-    std::string out;
-    for (std::size_t i = 0; i < sjis.size();) {
-        const unsigned char b = static_cast<unsigned char>(sjis[i]);
-        const bool pair = isLeadByte(b) && i + 1 < sjis.size();
-        const int form = pair ? b << 8 | static_cast<unsigned char>(sjis[i + 1]) : b;
-        const auto found = decode.find(form);
-        if (found == decode.end()) {
-            ADD_FAILURE() << "not code page 932 text: " << showBytes(sjis);
-            return std::string();
-        }
-        appendUtf8(out, found->second);
-        i += pair ? 2 : 1;
-    }
-    return out;
-}
+// Shift-JIS spells gets the same result either way (utf8FromShiftJis).
 
 // Output buffers get this many bytes of a known pattern behind them, which no call may touch.
 constexpr std::size_t kGuardSize = 32;
@@ -177,7 +134,7 @@ TEST(StripTrailingSeparators, RemovesSeparatorsByBytesButNotTrailBytes) {
         {"D:\\" + kA + "\\\\", "D:\\" + kA + "\\"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(showBytes(stripped(fromShiftJis(c.in))), showBytes(fromShiftJis(c.out)))
+        EXPECT_EQ(showBytes(stripped(utf8FromShiftJis(c.in))), showBytes(utf8FromShiftJis(c.out)))
             << "input " << showBytes(c.in);
     }
 }
@@ -231,7 +188,8 @@ TEST(BaseNameOf, TakesLastComponentWithoutExtension) {
         {kA + ":a.txt", kA + ":a"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(showBytes(baseName(fromShiftJis(c.path))), showBytes(fromShiftJis(c.base)))
+        EXPECT_EQ(showBytes(baseName(utf8FromShiftJis(c.path))),
+                  showBytes(utf8FromShiftJis(c.base)))
             << "path " << showBytes(c.path);
     }
 }
@@ -279,7 +237,8 @@ TEST(BaseNameOf, CutsToWholeCharactersOf255Bytes) {
         {"E:\\" + std::string(512, 'z'), std::string(255, 'z')},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(showBytes(baseName(fromShiftJis(c.path))), showBytes(fromShiftJis(c.base)))
+        EXPECT_EQ(showBytes(baseName(utf8FromShiftJis(c.path))),
+                  showBytes(utf8FromShiftJis(c.base)))
             << "path " << showBytes(c.path);
     }
 }
@@ -335,8 +294,8 @@ TEST(OutputPathFor, JoinsFolderBaseNameAndSuffix) {
          "D:\\" + kSo + kHyo + "\\" + kJu + "_csv.csv"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(showBytes(outputPath(fromShiftJis(c.folder), fromShiftJis(c.input))),
-                  showBytes(fromShiftJis(c.out)))
+        EXPECT_EQ(showBytes(outputPath(utf8FromShiftJis(c.folder), utf8FromShiftJis(c.input))),
+                  showBytes(utf8FromShiftJis(c.out)))
             << "folder " << showBytes(c.folder) << " input " << showBytes(c.input);
     }
     // Twins that differ in one character Shift-JIS lacks get tables of their own.
@@ -416,7 +375,7 @@ TEST_F(MakeFolderChainRelative, ThreeCharactersOrFewerCreateNothing) {
     for (const char* name : shortNames) {
         EXPECT_EQ(makeFolderChain(name), 0) << showBytes(name);
     }
-    const std::string wide = fromShiftJis(kSo + kHyo + kNo);
+    const std::string wide = utf8FromShiftJis(kSo + kHyo + kNo);
     EXPECT_EQ(makeFolderChain(wide.c_str()), 0);
     EXPECT_EQ(makeFolderChain("\u00E9\u00F6\U0001F3B5"), 0);
     EXPECT_TRUE(entriesOf(root).empty());
@@ -449,7 +408,7 @@ TEST(FolderText, NamesEndingInASpaceOrADotAreFound) {
         {"C:\\a\x81\x40", false},  // the full-width space is a character like any
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hasNameWindowsWouldChange(fromShiftJis(c.text).c_str()), c.changed)
+        EXPECT_EQ(hasNameWindowsWouldChange(utf8FromShiftJis(c.text).c_str()), c.changed)
             << showBytes(c.text);
     }
     EXPECT_TRUE(hasNameWindowsWouldChange("C:\\Caf\u00E9.\\x"));
@@ -474,12 +433,12 @@ char unmappedDrive() {
 }  // namespace
 
 TEST_F(MakeFolderChain, TrailBackslashesAreNoSeparators) {
-    const std::string top = root + "\\" + fromShiftJis(kSo + kHyo);
-    const std::string middle = top + "\\" + fromShiftJis(kNo);
+    const std::string top = root + "\\" + utf8FromShiftJis(kSo + kHyo);
+    const std::string middle = top + "\\" + utf8FromShiftJis(kNo);
     const std::string leaf = middle + "\\x";
     EXPECT_EQ(makeFolderChain(leaf.c_str()), 0);
-    EXPECT_EQ(entriesOf(root), std::vector<std::string>{fromShiftJis(kSo + kHyo)});
-    EXPECT_EQ(entriesOf(top), std::vector<std::string>{fromShiftJis(kNo)});
+    EXPECT_EQ(entriesOf(root), std::vector<std::string>{utf8FromShiftJis(kSo + kHyo)});
+    EXPECT_EQ(entriesOf(top), std::vector<std::string>{utf8FromShiftJis(kNo)});
     EXPECT_EQ(entriesOf(middle), std::vector<std::string>{"x"});
     EXPECT_TRUE(isFolderOnDisk(leaf));
 
@@ -496,16 +455,16 @@ TEST_F(MakeFolderChain, TrailBackslashesAreNoSeparators) {
 }
 
 TEST_F(MakeFolderChain, FolderOrFileThatExists) {
-    const std::string folder = root + "\\" + fromShiftJis(kJu + kSo) + "\u00E9";
+    const std::string folder = root + "\\" + utf8FromShiftJis(kJu + kSo) + "\u00E9";
     ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr));
     EXPECT_EQ(makeFolderChain(folder.c_str()), 0);
 
-    const std::string file = root + "\\" + fromShiftJis(kHyo) + "\uC74C.txt";
+    const std::string file = root + "\\" + utf8FromShiftJis(kHyo) + "\uC74C.txt";
     ASSERT_TRUE(writeBytes(file, "track list"));
     EXPECT_EQ(makeFolderChain(file.c_str()), 1);
-    EXPECT_EQ(makeFolderChain((file + "\\" + fromShiftJis(kNo)).c_str()), 1);
-    EXPECT_EQ(entriesOf(root), (std::vector<std::string>{fromShiftJis(kJu + kSo) + "\u00E9",
-                                                         fromShiftJis(kHyo) + "\uC74C.txt"}));
+    EXPECT_EQ(makeFolderChain((file + "\\" + utf8FromShiftJis(kNo)).c_str()), 1);
+    EXPECT_EQ(entriesOf(root), (std::vector<std::string>{utf8FromShiftJis(kJu + kSo) + "\u00E9",
+                                                         utf8FromShiftJis(kHyo) + "\uC74C.txt"}));
     EXPECT_EQ(readBytes(file), "track list");
 }
 
@@ -522,7 +481,7 @@ TEST(MakeFolderChainDrive, MissingDriveGivesOneAndBareDriveZero) {
     ASSERT_NE(letter, 0) << "every drive letter is mapped";
     const std::string drive = std::string(1, letter) + ":";
     EXPECT_EQ(makeFolderChain((drive + "\\data").c_str()), 1);
-    EXPECT_EQ(makeFolderChain((drive + "\\data\\" + fromShiftJis(kSo) + "\\x").c_str()), 1);
+    EXPECT_EQ(makeFolderChain((drive + "\\data\\" + utf8FromShiftJis(kSo) + "\\x").c_str()), 1);
     EXPECT_EQ(makeFolderChain(drive.c_str()), 0);
     EXPECT_EQ(makeFolderChain((drive + "\\").c_str()), 0);
     EXPECT_EQ(GetFileAttributesW(widePath(drive + "\\data").c_str()), INVALID_FILE_ATTRIBUTES);

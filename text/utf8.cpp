@@ -62,7 +62,8 @@ PathChar pathCharAt(const char* p) {
 }
 
 std::size_t shiftJisWidth(std::uint32_t codePoint) {
-    return cp932Form(codePoint) > 0xFF ? 2 : cp932Form(codePoint) >= 0 ? 1 : 2;
+    const int form = cp932Form(codePoint);
+    return form >= 0 && form <= 0xFF ? 1 : 2;
 }
 
 bool endsInLeadByte(std::uint32_t codePoint) {
