@@ -150,7 +150,7 @@ TEST_F(ConvertFile, NeverWritesOverItsOwnInput) {
     };
     const std::string sub = joinPath(dir, "sub");
 #ifdef _WIN32
-    ASSERT_NE(CreateDirectoryA(sub.c_str(), nullptr), 0);
+    ASSERT_NE(CreateDirectoryW(widePath(sub).c_str(), nullptr), 0);
 #else
     ASSERT_EQ(mkdir(sub.c_str(), 0777), 0);
 #endif

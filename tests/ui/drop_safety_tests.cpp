@@ -66,7 +66,7 @@ Session dropAs(bool wide, const std::string& folder, const std::vector<std::stri
 TEST(DropPaths, APathLongerThanTheDropBufferIsRefusedNeverCutShort) {
     Files f;
     const std::string out = f.path("out");
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(widePath(out).c_str(), nullptr));
     // The longest path taken is 515 bytes: cut there, the long name below spells a.txt.
     const std::string folder = folderOfLength(f.scratch, 515 - std::string("\\a.txt").size());
     const std::string shorter = folder + "\\a.txt";
@@ -80,7 +80,7 @@ TEST(DropPaths, APathLongerThanTheDropBufferIsRefusedNeverCutShort) {
     const std::string shown = longer.substr(0, 514) + u8"\u2026" + texts::kConvertFailed;
     for (bool wide : {false, true}) {
         SCOPED_TRACE(wide ? "wide drop" : "narrow drop");
-        DeleteFileA(table.c_str());
+        DeleteFileW(widePath(table).c_str());
         const Session refused = dropAs(wide, out, {longer});
         ASSERT_EQ(refused.boxes.size(), 1u);
         expectFailureBox(refused.boxes[0], shown);
@@ -387,8 +387,8 @@ TEST(DropBatch, ADropWritesEachTableAtMostOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Files f;
-        CreateDirectoryA(f.path("disc1").c_str(), nullptr);
-        CreateDirectoryA(f.path("disc2").c_str(), nullptr);
+        CreateDirectoryW(widePath(f.path("disc1")).c_str(), nullptr);
+        CreateDirectoryW(widePath(f.path("disc2")).c_str(), nullptr);
         const std::string out = f.path("out");
         std::vector<std::string> paths;
         for (const std::string& input : c.inputs) {
@@ -545,11 +545,11 @@ TEST(DropBatch, KeysTypedBeforeAFailureBoxDoNotCloseIt) {
 // list a.txt, the file other with its bytes, and a_csv.csv another name of other.
 std::string hardLinkedFolder(const Files& f, const std::string& other, const std::string& bytes) {
     const std::string hard = f.path("hard");
-    EXPECT_TRUE(CreateDirectoryA(hard.c_str(), nullptr));
+    EXPECT_TRUE(CreateDirectoryW(widePath(hard).c_str(), nullptr));
     EXPECT_TRUE(writeBytes(hard + "\\a.txt", "[A/a]\r\n1 x\r\n"));
     EXPECT_TRUE(writeBytes(joinPath(hard, other), bytes));
-    EXPECT_TRUE(
-        CreateHardLinkA((hard + "\\a_csv.csv").c_str(), joinPath(hard, other).c_str(), nullptr));
+    EXPECT_TRUE(CreateHardLinkW(widePath(hard + "\\a_csv.csv").c_str(),
+                                widePath(joinPath(hard, other)).c_str(), nullptr));
     return hard;
 }
 
@@ -565,7 +565,7 @@ TEST(DropLinks, ATableThatIsAnotherFileOfTheDropIsRefused) {
     const std::string hard = hardLinkedFolder(f, "b.txt", "[B/b]\r\n1 y\r\n");
     // x_csv.csv, a track list of its own, dropped with x.txt
     const std::string named = f.path("named");
-    ASSERT_TRUE(CreateDirectoryA(named.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(widePath(named).c_str(), nullptr));
     ASSERT_TRUE(writeBytes(named + "\\x.txt", "[X/x]\r\n1 x\r\n"));
     ASSERT_TRUE(writeBytes(named + "\\x_csv.csv", "[Y/y]\r\n1 y\r\n"));
     const struct {
@@ -645,7 +645,7 @@ TEST(DropVolumes, ADiskThatFillsUpLeavesTheOldTableWhole) {
     expectFailureBox(r.session.boxes[0], list + texts::kConvertFailed);
     EXPECT_EQ(snapshot(volume), before);
     EXPECT_EQ(showBytes(readBytes(list)), showBytes(rows));
-    DeleteFileA(table.c_str());
+    DeleteFileW(widePath(table).c_str());
 }
 
 // An output folder on a file system mounted without a drive letter of its own (/dev/shm, seen
@@ -656,11 +656,12 @@ TEST(DropVolumes, AFolderOnAMountWithoutADriveLetterWorks) {
         GTEST_SKIP() << "no /dev/shm here: the second mount is not tested";
     }
     const std::string folder = shm + "\\vandrel-" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr));
     const std::string a = joinPath(folder, "a.txt"), b = joinPath(folder, "b.txt");
     ASSERT_TRUE(writeBytes(a, trackList("a")));
     ASSERT_TRUE(writeBytes(b, trackList("b")));
-    ASSERT_TRUE(CreateHardLinkA(joinPath(folder, "a_csv.csv").c_str(), a.c_str(), nullptr));
+    ASSERT_TRUE(CreateHardLinkW(widePath(joinPath(folder, "a_csv.csv")).c_str(),
+                                widePath(a).c_str(), nullptr));
     ASSERT_TRUE(writeBytes(joinPath(folder, "b_csv.csv"), "old table"));
     const DropRun r = dropOnce(folder, {a, b});
     ASSERT_EQ(r.session.boxes.size(), 1u);

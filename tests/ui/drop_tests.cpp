@@ -20,7 +20,7 @@ TEST(Drop, CommaBatchThenTabBatchThenCommaAgain) {
     const std::string a = f.write("a.txt", trackList("A"));
     const std::string b = f.write("b.txt", trackList("B"));
     const std::string out = f.path("out");
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(widePath(out).c_str(), nullptr));
     const std::string outA = joinPath(out, "a_csv.csv"), outB = joinPath(out, "b_csv.csv");
     std::string comma[2], tab[2], commaAgain;
     std::string status;
@@ -269,13 +269,13 @@ TEST(Drop, EveryFailingFileGetsItsMessageAndTheBatchGoesOn) {
     Files f;
     const std::string first = f.write("a.txt", trackList("first"));
     const std::string folder = f.path("a folder");
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr));
     const std::string missing = f.path("missing.txt");
     const std::string blocked = f.write("blocked.txt", trackList("B"));
     const std::string out = f.path("out");
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(widePath(out).c_str(), nullptr));
     // A folder where the table should go: the output cannot be opened.
-    ASSERT_TRUE(CreateDirectoryA(joinPath(out, "blocked_csv.csv").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(widePath(joinPath(out, "blocked_csv.csv")).c_str(), nullptr));
     const std::string second = f.write("a.lst", trackList("second"));
     const DropRun r = dropOnce(out, {first, folder, missing, blocked, second});
     ASSERT_EQ(r.session.boxes.size(), 4u);
@@ -316,11 +316,11 @@ TEST(Drop, DriveRootFieldWritesIntoTheRoot) {
     Files f;
     const std::string list = f.write("vandrel-root-test.txt", trackList("R"));
     const std::string output = "C:\\vandrel-root-test_csv.csv";
-    DeleteFileA(output.c_str());
+    DeleteFileW(widePath(output).c_str());
     const DropRun r = dropOnce("C:", {list});
     EXPECT_TRUE(r.session.boxes.empty());
     EXPECT_EQ(showBytes(readBytes(output)), showBytes(tagTable("R", ",")));
-    DeleteFileA(output.c_str());
+    DeleteFileW(widePath(output).c_str());
 }
 
 // Three characters or fewer are neither created nor refused: with no drive Q: every file of the
@@ -349,7 +349,7 @@ TEST(Drop, AShortFolderTextIsNeverMadeButALongOneMakesItsShortLastFolder) {
     expectFailureBox(missing.session.boxes[0], list + texts::kConvertFailed);
     EXPECT_FALSE(isFolderOnDisk(f.path("out")));
 
-    ASSERT_TRUE(CreateDirectoryA(f.path("out").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(widePath(f.path("out")).c_str(), nullptr));
     const DropRun existing = dropOnce("out", {list});
     EXPECT_TRUE(existing.session.boxes.empty());
     EXPECT_EQ(showBytes(readBytes(f.path("out\\list_csv.csv"))), showBytes(tagTable("L", ",")));

@@ -99,7 +99,7 @@ std::string tableName(int i) {
 
 void emptyFolder(const std::string& folder) {
     for (const std::string& name : entriesOf(folder)) {
-        DeleteFileA(joinPath(folder, name).c_str());
+        DeleteFileW(widePath(joinPath(folder, name)).c_str());
     }
 }
 
@@ -246,10 +246,10 @@ int main(int argc, char** argv) {
         const std::string in = joinPath(base, "in");
         const std::string outUi = joinPath(base, "ui");
         const std::string outCore = joinPath(base, "core");
-        CreateDirectoryA(base.c_str(), nullptr);
-        CreateDirectoryA(in.c_str(), nullptr);
-        CreateDirectoryA(outUi.c_str(), nullptr);
-        CreateDirectoryA(outCore.c_str(), nullptr);
+        CreateDirectoryW(widePath(base).c_str(), nullptr);
+        CreateDirectoryW(widePath(in).c_str(), nullptr);
+        CreateDirectoryW(widePath(outUi).c_str(), nullptr);
+        CreateDirectoryW(widePath(outCore).c_str(), nullptr);
         std::vector<std::string> files;
         std::size_t bytes = 0;
         for (int i = 0; i < count; ++i) {

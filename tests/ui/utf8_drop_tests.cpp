@@ -41,7 +41,7 @@ std::string utf8TrackList(const std::string& tail, const std::string& extraLine)
 TEST(DropUtf8, ConvertedOrRefusedWithTheCharacterShownAsItself) {
     Files f;
     const std::string out = f.path("out");
-    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(widePath(out).c_str(), nullptr));
     const std::string good = f.write("good.txt", utf8TrackList("good", ""));
     const std::string marked = f.write("marked.txt", "\xEF\xBB\xBF" + utf8TrackList("marked", ""));
     const std::string accent = f.write("accent.txt", utf8TrackList("accent", "3 caf\xC3\xA9\r\n"));
