@@ -2,7 +2,7 @@
 
 #include "convert/convert_internal.h"
 #include "convert/lines_internal.h"
-#include "convert/utf8.h"
+#include "convert/listform.h"
 #include "platform/fs.h"
 #include "text/sjis.h"
 
@@ -231,12 +231,14 @@ int isTheInput(FsFile in, FsFileInfo input, FsFile existing, FsFileInfo* there) 
 
 // Whether outputPath may take a new table for the open input (of kind and stamp input): Ok when
 // nothing is there, or when what is there is a file that is not the input and that guard lets
-// go.
+// go; *tableThere tells which.
 ConvertResult checkOutputName(const char* outputPath,
                               FsFile in,
                               const FsFileInfo& input,
-                              TableGuard* guard) {
+                              TableGuard* guard,
+                              bool* tableThere) {
     FsFile existing;
+    *tableThere = false;
     switch (fsOpenToAsk(outputPath, &existing)) {
         case FsProbe::Missing:
             return ConvertResult::Ok;
@@ -255,16 +257,20 @@ ConvertResult checkOutputName(const char* outputPath,
         result = guard->checkExisting(guard->context, existing, &there);
     }
     fsClose(existing);
+    *tableThere = result == ConvertResult::Ok;
     return result;
 }
 
 // Writes the table of what source gives into temp, closes it and moves it over outputPath when it
-// is to stay, its stamp into *placed when asked; the temporary file is gone either way.
+// is to stay (an empty one only where no table is there), its stamp into *placed when asked and
+// whether it was placed into *tablePlaced; the temporary file is gone either way.
 ConvertResult writeTable(const char* outputPath,
                          ByteSource source,
                          FsTemp* temp,
                          const char* separator,
-                         FsStamp* placed) {
+                         bool tableThere,
+                         FsStamp* placed,
+                         bool* tablePlaced) {
     ConvertResult result = convertStreams(source, ByteSink{writeOpenFile, &temp->file}, separator);
     FsFileInfo table;
     if (placed != nullptr && result != ConvertResult::ReadFailed &&
@@ -274,15 +280,23 @@ ConvertResult writeTable(const char* outputPath,
     if (!fsClose(temp->file) && result != ConvertResult::ReadFailed) {
         result = ConvertResult::WriteFailed;
     }
-    const bool keep = result == ConvertResult::Ok || result == ConvertResult::EmptyInput;
+    // An empty list says nothing of the tracks: the table it would replace stays.
+    const bool keep =
+        result == ConvertResult::Ok || (result == ConvertResult::EmptyInput && !tableThere);
     if (keep && fsReplaceWithTemp(outputPath, *temp)) {
         if (placed != nullptr) {
             *placed = table.stamp;
         }
+        *tablePlaced = true;
         return result;
     }
     fsRemoveTemp(outputPath, *temp);
     return keep ? ConvertResult::WriteFailed : result;
+}
+
+// The name a refusal gives the list's form.
+const char* formName(ListForm form) {
+    return form == ListForm::Utf8 ? "UTF-8" : "UTF-16";
 }
 
 }  // namespace
@@ -292,6 +306,9 @@ ConvertResult convertFile(const char* inputPath,
                           const char* separator,
                           TableGuard* guard,
                           TextRefusal* refusal) {
+    if (guard != nullptr) {
+        guard->tablePlaced = false;
+    }
     FsFile in;
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
@@ -304,33 +321,39 @@ ConvertResult convertFile(const char* inputPath,
     // How a list is read is decided from all of it before the table's name is looked at. A
     // device has no start to go back to and is read as Shift-JIS.
     ByteSource source{readOpenFile, &in};
-    ListEncoding encoding = {};
+    ListScan scan = {};
     if (input.kind == FsKind::File) {
-        encoding = scanListEncoding(source);
-        if (encoding.failed || !fsRewind(in)) {
+        scan = scanListForm(source);
+        if (scan.failed || !fsRewind(in)) {
             fsClose(in);
             return ConvertResult::ReadFailed;
         }
-        if (encoding.unrepresentable) {
+        if (scan.problem != ListProblem::None) {
             if (refusal != nullptr) {
-                *refusal = TextRefusal{encoding.line, encoding.codePoint};
+                *refusal = TextRefusal{scan.line, scan.codePoint, formName(scan.form)};
             }
             fsClose(in);
-            return ConvertResult::NotShiftJisText;
+            return scan.problem == ListProblem::NotUnicode ? ConvertResult::NotUnicodeText
+                                                           : ConvertResult::NotShiftJisText;
         }
     }
-    Utf8Reader utf8;
-    if (encoding.utf8) {
-        source = shiftJisFromUtf8(&utf8, source);
+    UnicodeReader unicode;
+    if (scan.form != ListForm::ShiftJis) {
+        source = shiftJisFromUnicode(&unicode, source, scan.form);
     }
-    ConvertResult result = checkOutputName(outputPath, in, input, guard);
+    bool tableThere = false;
+    bool tablePlaced = false;
+    ConvertResult result = checkOutputName(outputPath, in, input, guard, &tableThere);
     FsTemp temp;
     if (result == ConvertResult::Ok && !fsCreateTempBeside(outputPath, &temp)) {
         result = ConvertResult::OutputOpenFailed;
     }
     if (result == ConvertResult::Ok) {
-        result = writeTable(outputPath, source, &temp, separator,
-                            guard != nullptr ? guard->placed : nullptr);
+        result = writeTable(outputPath, source, &temp, separator, tableThere,
+                            guard != nullptr ? guard->placed : nullptr, &tablePlaced);
+    }
+    if (guard != nullptr) {
+        guard->tablePlaced = tablePlaced;
     }
     fsClose(in);
     return result;

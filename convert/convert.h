@@ -12,7 +12,9 @@ enum class ConvertResult : int {
     InputOpenFailed = 1,   // the track list could not be opened for reading (or is a folder)
     OutputOpenFailed = 2,  // the tag table could not be made, or its name leads to the input
                            // itself, a folder, a device or a file whose identity is unknown
-    EmptyInput = 3,        // not even a first line; an empty tag table takes the table's name
+    EmptyInput = 3,        // not even a first line (nothing before the first Ctrl-Z, or a mark
+                           // alone); an empty tag table takes the table's name only where
+                           // nothing was there, and an old table keeps its bytes
     ReadFailed = 4,        // reading failed part-way; nothing took the table's name
     WriteFailed = 5,       // writing, closing or moving the new table into place failed;
                            // nothing took the table's name
@@ -20,26 +22,31 @@ enum class ConvertResult : int {
                            // was touched
     IsBatchInput = 7,      // the name leads to another track list of this batch; neither file
                            // was touched
-    NotShiftJisText = 8,   // a UTF-8 list holds a character that code page 932 has no form for;
-                           // the table's name was not touched
+    NotShiftJisText = 8,   // a UTF-8 or UTF-16 list holds a character that code page 932 has
+                           // no form for; the table's name was not touched
+    NotUnicodeText = 9,    // after its UTF-8 or UTF-16 mark, a list holds bytes that are no
+                           // character of that form; the table's name was not touched
 };
 
-// Where a list refused with NotShiftJisText holds its first such character.
+// Where a list refused with NotShiftJisText or NotUnicodeText holds its first such character
+// or bytes.
 struct TextRefusal {
     std::uint32_t line;       // from 1
-    std::uint32_t codePoint;  // U+FFFD for bytes after a UTF-8 mark that are not UTF-8
+    std::uint32_t codePoint;  // NotShiftJisText: the character
+    const char* form;         // the list's form: "UTF-8" or "UTF-16"
 };
 
 // What a batch of conversions adds to one: convertFile asks checkExisting only when the
 // table's name leads to an existing file that is not the input itself, with that file open for
 // questions and info holding its kind and stamp (fsQueryId gives its identity where the stamps
 // leave it open), and returns its answer unless it is Ok (both files then untouched). When
-// placed is not null it receives the stamp of the table convertFile puts in place (results Ok
-// and EmptyInput).
+// placed is not null it receives the stamp of the table convertFile puts in place, and
+// tablePlaced tells whether it put one there (result Ok, or EmptyInput where no table was).
 struct TableGuard {
     ConvertResult (*checkExisting)(void* context, FsFile existing, FsFileInfo* info);
     void* context;
     FsStamp* placed;
+    bool tablePlaced;
 };
 
 // Converts what source gives into what sink takes and judges the outcome: ReadFailed before
@@ -47,15 +54,17 @@ struct TableGuard {
 ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator);
 
 // Converts the track list at inputPath into a new tag table and moves it over outputPath (both
-// UTF-8 paths) only once it is whole (a table of Ok or EmptyInput); on every other result
-// nothing takes that name and an old table there keeps its bytes. The new table is written beside outputPath, so the
-// move is one rename: a link at outputPath is replaced, never written through. Never touches
-// the input: a name that leads to the input itself gives OutputOpenFailed. Identities are read
-// only when outputPath leads to an existing file whose stamp is alike the input's (a name with
-// nothing there is no input and no earlier table, and unlike stamps are two files).
-// A list saved as UTF-8 (see convert/utf8.h) is converted as its code page 932 bytes; one
-// holding a character without such a form gives NotShiftJisText, with the character and its
-// line in *refusal when refusal is given, before the table's name is looked at.
+// UTF-8 paths) only once it is whole: the table of Ok always, the empty table of EmptyInput only
+// where nothing was at outputPath. On every other result nothing takes that name and an old
+// table there keeps its bytes. The new table is written beside outputPath, so the move is one
+// rename: a link at outputPath is replaced, never written through. Never touches the input: a
+// name that leads to the input itself gives OutputOpenFailed. Identities are read only when
+// outputPath leads to an existing file whose stamp is alike the input's (a name with nothing
+// there is no input and no earlier table, and unlike stamps are two files).
+// A list saved as UTF-8 or UTF-16 (see convert/listform.h) is converted as its code page 932
+// bytes; one holding a character without such a form gives NotShiftJisText, and one holding
+// bytes after its mark that are no character NotUnicodeText, with the line (and character) in
+// *refusal when refusal is given, before the table's name is looked at.
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,

@@ -9,9 +9,18 @@ namespace {
 
 constexpr unsigned char kCtrlZ = 0x1A;
 
+bool isLineEnd(unsigned char c) {
+    return c == '\n' || c == '\r';
+}
+
+// An LF right after a CR is part of that CR's line end.
+bool joinsLineEnd(unsigned char previous, unsigned char c) {
+    return previous == '\r' && c == '\n';
+}
+
 // The bytes that end a read: a line end, or the end of the input. All lie below 0x20.
 bool endsRead(unsigned char c) {
-    return c == '\n' || c == '\r' || c == kCtrlZ;
+    return isLineEnd(c) || c == kCtrlZ;
 }
 
 // True when one of the eight bytes at p is below 0x20. Taking 0x20 from each byte of the word
@@ -90,6 +99,15 @@ LineScan scanLine(const unsigned char* p, std::size_t n) {
     return scan;
 }
 
+void countLine(LineCount* count, std::uint32_t c) {
+    // No character beyond ASCII is or joins a line end.
+    const unsigned char b = c < 0x80 ? static_cast<unsigned char>(c) : 0x80;
+    if (isLineEnd(b) && !joinsLineEnd(count->previous, b) && count->line < 0xFFFFFFFFu) {
+        ++count->line;
+    }
+    count->previous = b;
+}
+
 ByteSource memorySource(MemoryBytes* bytes) {
     return ByteSource{readMemory, bytes};
 }
@@ -125,7 +143,7 @@ bool lineReaderNext(LineReader* in, Line* line) {
         return scan.stop > 0;
     }
     // A CR takes a directly following LF along; fill has put that LF in the block if there is one.
-    if (start[scan.stop] == '\r' && in->pos < in->len && in->block[in->pos] == '\n') {
+    if (in->pos < in->len && joinsLineEnd(start[scan.stop], in->block[in->pos])) {
         ++in->pos;
     }
     line->endedLine = true;

@@ -4,6 +4,7 @@
 #include "convert/lines.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // Where a scan over a line's bytes stopped.
 struct LineScan {
@@ -14,6 +15,15 @@ struct LineScan {
 // Scans p[0..n) for the first byte that ends a read (LF, CR, Ctrl-Z) and the first NUL before
 // it. Reads no byte at or after p + n.
 LineScan scanLine(const unsigned char* p, std::size_t n);
+
+// Counts lines by the line ends the reader reads by (LF, a lone CR, CR LF), for a count of
+// lines that must match the lines read: start from LineCount{1, 0} and feed every character
+// (a code point) in turn. The count stops at 0xFFFFFFFF.
+struct LineCount {
+    std::uint32_t line;      // the line the next character is on, from 1
+    unsigned char previous;  // the last character fed, or 0x80 for one beyond ASCII
+};
+void countLine(LineCount* count, std::uint32_t c);
 
 // Hands the writer's block to the sink and empties it.
 void lineWriterDrain(LineWriter* out);

@@ -106,22 +106,6 @@ TEST_F(ConvertFile, LoneCrLineEndsConvertEveryTrack) {
     EXPECT_EQ(readBytes(out), "x\tB\tA\t\t-none-\r\ny\tB\tA\t\t-none-\r\n");
 }
 
-TEST_F(ConvertFile, EmptyInputsLeaveAnEmptyTable) {
-    for (const char* content : {"",
-                                "\x1A"
-                                "[A/B]\r\n1 x\r\n"}) {
-        ASSERT_TRUE(writeBytes(in, content));
-        ASSERT_TRUE(writeBytes(out, "old"));
-        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::EmptyInput);
-        bool exists = false;
-        EXPECT_EQ(readBytes(out, &exists), "");
-        EXPECT_TRUE(exists);
-    }
-    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n"));
-    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::Ok);
-    EXPECT_EQ(readBytes(out), "");
-}
-
 TEST_F(ConvertFile, InputsThatCannotBeReadCreateNothing) {
     EXPECT_EQ(convertFile(joinPath(dir, "missing.txt").c_str(), out.c_str(), ","),
               ConvertResult::InputOpenFailed);
@@ -262,13 +246,52 @@ FsFileInfo infoOf(const std::string& path) {
     return info;
 }
 
+// An empty list (nothing before the first Ctrl-Z, in any form) says nothing of its tracks: it
+// fails, an old table keeps its bytes, and where none was the empty table is made.
+TEST_F(ConvertFile, EmptyListsKeepAnOldTableAndMakeOneOnlyWhereNoneWas) {
+    const std::string empties[] = {
+        "",
+        "\x1A[A/B]\r\n1 x\r\n",
+        "\xEF\xBB\xBF",
+        "\xEF\xBB\xBF\x1A[A/B]\r\n",
+        "\xFF\xFE",
+        std::string("\xFF\xFE\x1A\0[\0A\0]\0", 10),
+        "\xFE\xFF",
+        std::string("\xFE\xFF\0\x1A\0[\0A\0]", 10),
+    };
+    TestGuard test;
+    FsStamp placed{};
+    TableGuard guard{TestGuard::check, &test, &placed, true};
+    const std::string old = "old,table\r\n" + std::string(3000, 'o');
+    for (const std::string& content : empties) {
+        SCOPED_TRACE(showBytes(content));
+        ASSERT_TRUE(writeBytes(in, content));
+        ASSERT_TRUE(writeBytes(out, old));
+        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::EmptyInput);
+        EXPECT_EQ(readBytes(out), old);
+        EXPECT_FALSE(guard.tablePlaced);
+        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
+        ASSERT_TRUE(std::remove(out.c_str()) == 0);
+        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::EmptyInput);
+        bool exists = false;
+        EXPECT_EQ(readBytes(out, &exists), "");
+        EXPECT_TRUE(exists) << "where no table was, the empty one is made";
+        EXPECT_TRUE(guard.tablePlaced);
+    }
+    // A header line alone is a list: its table, empty, replaces the old one.
+    ASSERT_TRUE(writeBytes(out, old));
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n"));
+    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::Ok);
+    EXPECT_EQ(readBytes(out), "");
+}
+
 // The guard is asked only about a name that leads to a file; its refusal leaves both files
 // and the folder as they were; the stamp of a table put in place is handed back.
 TEST_F(ConvertFile, TheGuardDecidesOnlyWhereTheNameLeadsToAFile) {
     ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
     TestGuard test;
     FsStamp placed{};
-    TableGuard guard{TestGuard::check, &test, &placed};
+    TableGuard guard{TestGuard::check, &test, &placed, false};
     ASSERT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::Ok);
     EXPECT_TRUE(test.asked.empty()) << "no identity is needed for a name with nothing there";
     EXPECT_EQ(placed.size, infoOf(out).stamp.size);

@@ -238,7 +238,7 @@ int runBatch(HWND dialog, HDROP drop) {
     files.inputsKnown = false;
     files.inputCount = 0;
     files.tableCount = 0;
-    files.guard = TableGuard{checkExistingTable, &files, &files.placed};
+    files.guard = TableGuard{checkExistingTable, &files, &files.placed, false};
     for (UINT i = 0; i < count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedWideSize] = {};
@@ -257,7 +257,7 @@ int runBatch(HWND dialog, HDROP drop) {
         setStatusLine(dialog, output);
         TextRefusal refusal = {};
         const ConvertResult result = convertFile(path, output, separator, &files.guard, &refusal);
-        if (result == ConvertResult::Ok || result == ConvertResult::EmptyInput) {
+        if (files.guard.tablePlaced) {
             files.tables[files.tableCount++] = KnownFile{i, files.placed, false, {}};
         }
         if (result == ConvertResult::AlreadyWritten) {
@@ -266,6 +266,8 @@ int runBatch(HWND dialog, HDROP drop) {
             showFileMessage(dialog, IDS_TABLE_IS_DROPPED, path, output);
         } else if (result == ConvertResult::NotShiftJisText) {
             showTextNotShiftJis(dialog, wide, refusal.line, refusal.codePoint);
+        } else if (result == ConvertResult::NotUnicodeText) {
+            showTextUnreadable(dialog, wide, refusal.line, refusal.form);
         } else if (result != ConvertResult::Ok) {
             showFileMessage(dialog, IDS_CONVERT_FAILED, path);
         }

@@ -133,6 +133,13 @@ void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsign
     showFilled(dialog, IDS_TEXT_NOT_SHIFT_JIS, fields, 3, line);
 }
 
+void showTextUnreadable(HWND dialog, const wchar_t* path, unsigned line, const char* form) {
+    wchar_t formWide[8];
+    wideFromUtf8(form, formWide, sizeof formWide / sizeof formWide[0]);
+    const wchar_t* fields[] = {path, formWide};
+    showFilled(dialog, IDS_TEXT_UNREADABLE, fields, 2, line);
+}
+
 void showFileMessage(HWND dialog, UINT stringId, const char* first, const char* second) {
     wchar_t firstWide[kDroppedPathSize];
     wchar_t secondWide[kOutputPathSize];

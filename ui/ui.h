@@ -30,6 +30,10 @@ void showStringMessage(HWND dialog, UINT stringId);
 // the character codePoint (shown as itself and as U+XXXX), which code page 932 cannot hold.
 void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsigned codePoint);
 
+// Shows IDS_TEXT_UNREADABLE for the wide path (at most kDroppedPathMax units): line holds bytes
+// that are no character of form ("UTF-8" or "UTF-16"), the form the list's mark names.
+void showTextUnreadable(HWND dialog, const wchar_t* path, unsigned line, const char* form);
+
 // Shows the string-table format stringId with its %s fields filled, in order, from the given
 // UTF-8 strings (a dropped path or the folder text, then an output path); a field with no string
 // left stays empty.
