@@ -1,5 +1,6 @@
-// Track lists saved as UTF-8 dropped onto the real dialog: converted to the Shift-JIS table, or,
-// when a character has no Shift-JIS form, refused with a box that shows it as itself.
+// Track lists saved as UTF-8 or UTF-16 dropped onto the real dialog: converted to the Shift-JIS
+// table, or, when a character has no Shift-JIS form, refused with a box that shows it as itself,
+// and when bytes after the mark are no character, with a box that names the line and the form.
 
 #include "tests/ui/drops.h"
 
@@ -31,11 +32,56 @@ std::wstring refusalText(const std::string& path,
 }
 
 // The list of trackList() as Notepad saves it: UTF-8 without a mark (ソ is E3 82 BD, 表 is
-// E8 A1 A8), so it must give tagTable(). Those bytes alone would also be Shift-JIS text; the
-// line holding あ (E3 81 82, no row: it has no space) is not, so the list is read as UTF-8.
+// E8 A1 A8), so it must give tagTable(). Those bytes are also Shift-JIS text (繧ｽ陦ｨ); a
+// well-formed UTF-8 list is read as UTF-8 all the same.
 std::string utf8TrackList(const std::string& tail, const std::string& extraLine) {
-    return "[Album/" + tail + "]\r\n1 Song\r\n2 \xE3\x82\xBD\xE8\xA1\xA8\r\n\xE3\x81\x82\r\n" +
-           extraLine;
+    return "[Album/" + tail + "]\r\n1 Song\r\n2 \xE3\x82\xBD\xE8\xA1\xA8\r\n" + extraLine;
+}
+
+// UTF-8 text as Notepad saves it as "UTF-16 LE" (its "Unicode") or "UTF-16 BE", mark first.
+std::string utf16(const std::string& utf8, bool bigEndian) {
+    std::string bytes;
+    for (const wchar_t unit : L"\uFEFF" + wideText(utf8)) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// Lists in every form an editor saves, in one drop: each gives its table; a UTF-16 list cut in
+// the middle of a character is refused with its line and form; an empty list (a mark alone)
+// fails and leaves the old table of its name as it was.
+TEST(DropUtf8, EveryFormGivesItsTable) {
+    Files f;
+    const std::string out = f.path("out");
+    ASSERT_TRUE(CreateDirectoryW(widePath(out).c_str(), nullptr));
+    const std::string plain = f.write("plain.txt", utf8TrackList("plain", ""));
+    const std::string little = f.write("little.txt", utf16(utf8TrackList("little", ""), false));
+    const std::string big = f.write("big.txt", utf16(utf8TrackList("big", ""), true));
+    const std::string cut =
+        f.write("cut.txt", utf16(utf8TrackList("cut", "3 x"), false) + "\x3D\xD8");
+    const std::string empty = f.write("empty.txt", "\xFF\xFE");
+    const std::string oldTable = "old\r\n";
+    ASSERT_TRUE(writeBytes(joinPath(out, "cut_csv.csv"), oldTable));
+    ASSERT_TRUE(writeBytes(joinPath(out, "empty_csv.csv"), oldTable));
+
+    const DropRun r = dropOnce(out, {plain, little, cut, big, empty});
+    const std::vector<BoxSeen>& boxes = r.session.boxes;
+    ASSERT_EQ(boxes.size(), 2u);
+    std::string unreadable = texts::kTextUnreadable;
+    unreadable.replace(unreadable.find("%s"), 2, cut);
+    unreadable.replace(unreadable.find("%u"), 2, "4");
+    unreadable.replace(unreadable.find("%s"), 2, "UTF-16");
+    expectFailureBox(boxes[0], unreadable);
+    expectFailureBox(boxes[1], empty + texts::kConvertFailed);
+    for (const char* name : {"plain", "little", "big"}) {
+        EXPECT_EQ(showBytes(readBytes(joinPath(out, std::string(name) + "_csv.csv"))),
+                  showBytes(tagTable(name, ",")))
+            << name;
+    }
+    EXPECT_EQ(readBytes(joinPath(out, "cut_csv.csv")), oldTable);
+    EXPECT_EQ(readBytes(joinPath(out, "empty_csv.csv")), oldTable);
 }
 
 TEST(DropUtf8, ConvertedOrRefusedWithTheCharacterShownAsItself) {
@@ -54,9 +100,9 @@ TEST(DropUtf8, ConvertedOrRefusedWithTheCharacterShownAsItself) {
     const DropRun r = dropOnce(out, {good, accent, marked, emoji});
     const std::vector<BoxSeen>& boxes = r.session.boxes;
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(boxes[0].wideText == refusalText(accent, L"5", L"\u00E9", L"00E9"))
+    EXPECT_TRUE(boxes[0].wideText == refusalText(accent, L"4", L"\u00E9", L"00E9"))
         << showBytes(boxes[0].text);
-    EXPECT_TRUE(boxes[1].wideText == refusalText(emoji, L"7", L"\U0001F600", L"1F600"))
+    EXPECT_TRUE(boxes[1].wideText == refusalText(emoji, L"6", L"\U0001F600", L"1F600"))
         << showBytes(boxes[1].text);
     for (const BoxSeen& box : boxes) {
         EXPECT_EQ(showBytes(box.caption), showBytes(texts::kDefaultCaption));
