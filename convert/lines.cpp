@@ -9,15 +9,6 @@ namespace {
 
 constexpr unsigned char kCtrlZ = 0x1A;
 
-bool isLineEnd(unsigned char c) {
-    return c == '\n' || c == '\r';
-}
-
-// An LF right after a CR is part of that CR's line end.
-bool joinsLineEnd(unsigned char previous, unsigned char c) {
-    return previous == '\r' && c == '\n';
-}
-
 // The bytes that end a read: a line end, or the end of the input. All lie below 0x20.
 bool endsRead(unsigned char c) {
     return isLineEnd(c) || c == kCtrlZ;
@@ -97,15 +88,6 @@ LineScan scanLine(const unsigned char* p, std::size_t n) {
         scan.nul = scan.stop;
     }
     return scan;
-}
-
-void countLine(LineCount* count, std::uint32_t c) {
-    // No character beyond ASCII is or joins a line end.
-    const unsigned char b = c < 0x80 ? static_cast<unsigned char>(c) : 0x80;
-    if (isLineEnd(b) && !joinsLineEnd(count->previous, b) && count->line < 0xFFFFFFFFu) {
-        ++count->line;
-    }
-    count->previous = b;
 }
 
 ByteSource memorySource(MemoryBytes* bytes) {

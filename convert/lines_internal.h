@@ -16,14 +16,29 @@ struct LineScan {
 // it. Reads no byte at or after p + n.
 LineScan scanLine(const unsigned char* p, std::size_t n);
 
-// Counts lines by the line ends the reader reads by (LF, a lone CR, CR LF), for a count of
-// lines that must match the lines read: start from LineCount{1, 0} and feed every character
-// (a code point) in turn. The count stops at 0xFFFFFFFF.
+// The line ends the reader reads by: LF, CR, and an LF right after a CR as part of that CR's.
+inline bool isLineEnd(unsigned char c) {
+    return c == '\n' || c == '\r';
+}
+inline bool joinsLineEnd(unsigned char previous, unsigned char c) {
+    return previous == '\r' && c == '\n';
+}
+
+// Counts lines by those line ends, for a count of lines that must match the lines read: start
+// from LineCount{1, 0} and feed every character (a code point) in turn. The count stops at
+// 0xFFFFFFFF.
 struct LineCount {
     std::uint32_t line;      // the line the next character is on, from 1
     unsigned char previous;  // the last character fed, or 0x80 for one beyond ASCII
 };
-void countLine(LineCount* count, std::uint32_t c);
+inline void countLine(LineCount* count, std::uint32_t c) {
+    // No character beyond ASCII is or joins a line end.
+    const unsigned char b = c < 0x80 ? static_cast<unsigned char>(c) : 0x80;
+    if (isLineEnd(b) && !joinsLineEnd(count->previous, b) && count->line < 0xFFFFFFFFu) {
+        ++count->line;
+    }
+    count->previous = b;
+}
 
 // Hands the writer's block to the sink and empties it.
 void lineWriterDrain(LineWriter* out);

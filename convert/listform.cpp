@@ -96,11 +96,13 @@ bool scanByte(Scan* s, unsigned char b) {
         return true;
     }
     if (step < 0) {
-        if (!s->marked) {
-            s->result.form = ListForm::ShiftJis;  // whatever follows
-            return false;
+        // Without a mark the list is Shift-JIS, whatever follows; after one it is refused.
+        if (s->marked) {
+            refuse(s, ListProblem::NotUnicode, 0);
+        } else {
+            s->result.form = ListForm::ShiftJis;
         }
-        return !refuse(s, ListProblem::NotUnicode, 0);
+        return false;
     }
     const bool first = s->first;
     s->first = false;
@@ -146,8 +148,16 @@ std::size_t readUnicode(void* handle, unsigned char* dst, std::size_t cap, bool*
                 break;
             }
         }
+        const unsigned char b = r->block[r->pos++];
+        // An ASCII byte between UTF-8 characters is its own character and its own form.
+        if (b < 0x80 && r->decoder.form == ListForm::Utf8 && r->decoder.utf8.need == 0) {
+            r->first = false;
+            dst[n++] = b;
+            r->ended = b == kCtrlZ;
+            continue;
+        }
         std::uint32_t cp = 0;
-        const int step = formStep(&r->decoder, r->block[r->pos++], &cp);
+        const int step = formStep(&r->decoder, b, &cp);
         if (step == 0) {
             continue;
         }
@@ -209,7 +219,18 @@ ListScan scanListForm(ByteSource source) {
             break;
         }
         for (std::size_t i = 0; i < len && reading; ++i) {
-            reading = scanByte(&s, block[i]);
+            const unsigned char b = block[i];
+            // Past a mark's place, an ASCII byte between UTF-8 characters is a character with
+            // a form, and no mark: only Ctrl-Z and the line ends matter.
+            if (b < 0x80 && s.at >= 2 && s.decoder.form == ListForm::Utf8 &&
+                s.decoder.utf8.need == 0) {
+                ++s.at;
+                s.first = false;
+                reading = b != kCtrlZ;
+                countLine(&s.lines, b);
+                continue;
+            }
+            reading = scanByte(&s, b);
         }
     }
     // Without a mark, a list that is ASCII alone reads the same either way, and is Shift-JIS.

@@ -30,5 +30,4 @@
     15  // format: a dropped path, a line, a character CP 932 lacks, its code
 #define IDS_NAME_UNREADABLE 16    // format: a dropped path that is no text (a lone surrogate)
 #define IDS_FOLDER_UNREADABLE 17  // format: a folder text that is no text (a lone surrogate)
-#define IDS_TEXT_UNREADABLE 18    // format: a dropped path, a line, the form (UTF-8, UTF-16) whose
-                                  // mark the list has but whose characters its bytes are not
+#define IDS_TEXT_UNREADABLE 18    // format: a dropped path, a line, the form its bytes break
