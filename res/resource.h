@@ -30,3 +30,6 @@
     15  // format: a dropped path, a line, a character CP 932 lacks, its code
 #define IDS_NAME_UNREADABLE 16    // format: a dropped path that is no text (a lone surrogate)
 #define IDS_FOLDER_UNREADABLE 17  // format: a folder text that is no text (a lone surrogate)
+
+#define IDS_NOT_A_FILE 19           // format: a dropped path that is no file on disk (a device)
+#define IDS_TABLE_NAME_TOO_LONG 20  // format: a dropped path, its table's name, the longest name
