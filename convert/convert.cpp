@@ -5,6 +5,7 @@
 #include "convert/listform.h"
 #include "platform/fs.h"
 #include "text/sjis.h"
+#include "text/utf8.h"
 
 #include <cstdint>
 #include <cstring>
@@ -229,21 +230,45 @@ int isTheInput(FsFile in, FsFileInfo input, FsFile existing, FsFileInfo* there) 
     return sameFileId(input.id, there->id) ? 1 : 0;
 }
 
+// The UTF-16 units of the last name of path, as Windows counts a name's length (a character
+// beyond the BMP takes two; a byte that is no UTF-8 counts one).
+std::size_t nameUnits(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '/') {
+            name = p + 1;
+        }
+    }
+    std::size_t units = 0;
+    for (const char* p = name; *p != '\0';) {
+        const PathChar c = pathCharAt(p);
+        units += c.codePoint != kNotUtf8 && c.codePoint > 0xFFFF ? 2 : 1;
+        p += c.length;
+    }
+    return units;
+}
+
 // Whether outputPath may take a new table for the open input (of kind and stamp input): Ok when
 // nothing is there, or when what is there is a file that is not the input and that guard lets
-// go; *tableThere tells which.
+// go; *tableThere tells which. TableNameTooLong for a name no file system may take, or that
+// this one refuses.
 ConvertResult checkOutputName(const char* outputPath,
                               FsFile in,
                               const FsFileInfo& input,
                               TableGuard* guard,
                               bool* tableThere) {
-    FsFile existing;
     *tableThere = false;
+    if (nameUnits(outputPath) > kTableNameMax) {
+        return ConvertResult::TableNameTooLong;
+    }
+    FsFile existing;
     switch (fsOpenToAsk(outputPath, &existing)) {
         case FsProbe::Missing:
             return ConvertResult::Ok;
         case FsProbe::Failed:
             return ConvertResult::OutputOpenFailed;
+        case FsProbe::NameTooLong:
+            return ConvertResult::TableNameTooLong;
         case FsProbe::Found:
             break;
     }
@@ -313,29 +338,27 @@ ConvertResult convertFile(const char* inputPath,
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
     }
-    FsFileInfo input;
-    if (!fsQueryStamp(in, &input) || input.kind == FsKind::Folder) {
+    FsFileInfo input = {};
+    if (!fsQueryStamp(in, &input) || input.kind != FsKind::File) {
         fsClose(in);
-        return ConvertResult::InputOpenFailed;
+        // A device or a pipe may never end, or wait for ever for its first byte.
+        return input.kind == FsKind::Device ? ConvertResult::NotAFile
+                                            : ConvertResult::InputOpenFailed;
     }
-    // How a list is read is decided from all of it before the table's name is looked at. A
-    // device has no start to go back to and is read as Shift-JIS.
+    // How a list is read is decided from all of it before the table's name is looked at.
     ByteSource source{readOpenFile, &in};
-    ListScan scan = {};
-    if (input.kind == FsKind::File) {
-        scan = scanListForm(source);
-        if (scan.failed || !fsRewind(in)) {
-            fsClose(in);
-            return ConvertResult::ReadFailed;
+    const ListScan scan = scanListForm(source);
+    if (scan.failed || !fsRewind(in)) {
+        fsClose(in);
+        return ConvertResult::ReadFailed;
+    }
+    if (scan.problem != ListProblem::None) {
+        if (refusal != nullptr) {
+            *refusal = TextRefusal{scan.line, scan.codePoint, formName(scan.form)};
         }
-        if (scan.problem != ListProblem::None) {
-            if (refusal != nullptr) {
-                *refusal = TextRefusal{scan.line, scan.codePoint, formName(scan.form)};
-            }
-            fsClose(in);
-            return scan.problem == ListProblem::NotUnicode ? ConvertResult::NotUnicodeText
-                                                           : ConvertResult::NotShiftJisText;
-        }
+        fsClose(in);
+        return scan.problem == ListProblem::NotUnicode ? ConvertResult::NotUnicodeText
+                                                       : ConvertResult::NotShiftJisText;
     }
     UnicodeReader unicode;
     if (scan.form != ListForm::ShiftJis) {

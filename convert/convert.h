@@ -26,7 +26,17 @@ enum class ConvertResult : int {
                            // no form for; the table's name was not touched
     NotUnicodeText = 9,    // after its UTF-8 or UTF-16 mark, a list holds bytes that are no
                            // character of that form; the table's name was not touched
+    // The input is no file on disk (a device, a pipe, a FIFO, a link to one): not a byte of it
+    // was read, nothing was written.
+    NotAFile = 10,
+    // The table's name is longer than kTableNameMax UTF-16 units, or than its file system
+    // takes: nothing was written.
+    TableNameTooLong = 11,
 };
+
+// The longest name a table may have, in UTF-16 units: Windows' limit for one name (NTFS, FAT,
+// exFAT), and in bytes that of the Linux file systems.
+constexpr std::uint32_t kTableNameMax = 255;
 
 // Where a list refused with NotShiftJisText or NotUnicodeText holds its first such character
 // or bytes.

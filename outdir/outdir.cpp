@@ -42,6 +42,23 @@ void stripTrailingSeparators(char* path) {
     path[run > 0 && endsInLeadByte(before) ? run + 1 : run] = '\0';
 }
 
+void stripOuterSpaces(char* text) {
+    std::size_t start = 0;
+    while (text[start] == ' ') {
+        ++start;
+    }
+    std::size_t end = std::strlen(text);
+    while (end > start && text[end - 1] == ' ') {
+        --end;
+    }
+    std::memmove(text, text + start, end - start);
+    text[end - start] = '\0';
+}
+
+bool isShortFolderText(const char* folder) {
+    return pathCharCount(folder) <= kShortFolderChars;
+}
+
 int makeFolderChain(const char* path) {
     char copy[kFolderPathSize];
     std::size_t length = 0;
@@ -55,7 +72,7 @@ int makeFolderChain(const char* path) {
     }
     copy[length] = '\0';
 
-    if (pathCharCount(copy) <= kShortFolderChars) {
+    if (isShortFolderText(copy)) {
         return 0;
     }
     if (fsCreateFolder(copy)) {

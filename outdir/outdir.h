@@ -29,6 +29,14 @@ constexpr std::size_t kBaseNameSize = kBaseNameMax * kUtf8PerUnit + 1;
 constexpr std::size_t kOutputPathSize =  // folder, backslash, base name, suffix
     (kFolderPathSize - 1) + 1 + (kBaseNameSize - 1) + (sizeof kTableSuffix - 1) + 1;
 
+// Removes the spaces (U+0020) at the start and at the end of the whole folder text in place, as
+// the shell's address bar does with what is typed into it.
+void stripOuterSpaces(char* text);
+
+// True for a folder text of three characters or fewer (a drive such as C: or C:\, or a short
+// relative name): makeFolderChain creates nothing for it.
+bool isShortFolderText(const char* folder);
+
 // Removes trailing backslashes and slashes in place, keeping one that follows a character whose
 // code page 932 form ends in a lead byte (that byte and the separator were one character).
 void stripTrailingSeparators(char* path);

@@ -57,7 +57,8 @@ struct FsFileInfo {
 };
 
 // Opens an existing file for reading. False when it cannot be opened; a folder may open on
-// some systems (never on Windows).
+// some systems (never on Windows). Never waits for the other end of a pipe or a device: what
+// opens is to be asked (fsQueryStamp) before a byte is read, and only an FsKind::File read.
 bool fsOpenForReading(const char* path, FsFile* file);
 
 // The kind and, for a file, the stamp of an open file, without its identity (a cheap question
@@ -72,6 +73,9 @@ enum class FsProbe : int {
     Missing = 0,  // nothing by that name (a link to nothing counts as nothing)
     Found = 1,    // the file is open for questions, links followed
     Failed = 2,   // something may be there, but the system cannot tell what
+    // The file system says it takes no name that long. (Wine 8 does not say so: it cuts a name
+    // of more than 255 bytes of UTF-8 to fit its Linux file systems.)
+    NameTooLong = 3,
 };
 
 // Opens what path names, links followed, for questions alone (fsQueryStamp, fsQueryId): not

@@ -48,12 +48,26 @@ bool fsIsFolder(const char* path) {
 }
 
 bool fsOpenForReading(const char* path, FsFile* file) {
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer, and a device for its line.
+    // A file is read in the ordinary blocking way once it is known to be one.
     int f;
     do {
-        f = ::open(path, O_RDONLY | O_CLOEXEC);
+        f = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (f < 0 && errno == EINTR);
     file->handle = f;
-    return f >= 0;
+    if (f < 0) {
+        return false;
+    }
+    struct stat st;
+    if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
+        const int flags = ::fcntl(f, F_GETFL);
+        if (flags == -1 || ::fcntl(f, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+            ::close(f);
+            file->handle = -1;
+            return false;
+        }
+    }
+    return true;
 }
 
 // fstat tells the identity with the rest: every question is the same cheap one.
@@ -87,7 +101,10 @@ FsProbe fsOpenToAsk(const char* path, FsFile* file) {
     if (f >= 0) {
         return FsProbe::Found;
     }
-    return errno == ENOENT ? FsProbe::Missing : FsProbe::Failed;
+    if (errno == ENOENT) {
+        return FsProbe::Missing;
+    }
+    return errno == ENAMETOOLONG ? FsProbe::NameTooLong : FsProbe::Failed;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {

@@ -18,48 +18,112 @@ constexpr std::size_t kLargestTransfer = 1u << 30;
 // \\?\UNC\ prefix and a temporary file's name.
 constexpr std::size_t kWidePathSize = 4800;
 
-// CreateDirectoryW takes no unprefixed path within this many units of MAX_PATH.
-constexpr std::size_t kShortNameRoom = 12;
+bool isSlash(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
-// The UTF-8 path as the wide functions take it. A path that, with room more units, would reach
-// MAX_PATH is made absolute and given the \\?\ prefix, which lifts the limit on every Windows
-// from 7 on: a temporary file's name beside a table (room kTempNameSize) and a folder (room for
-// the 8.3 name CreateDirectoryW keeps free) never fail where the table itself would fit. False
-// for bytes that are not UTF-8: no file is opened by a guess at its name.
-bool widePath(const char* path, wchar_t (&out)[kWidePathSize], std::size_t room = 0) {
+// A drive path (C:\...) or a share (\\server\share...): absolute, whatever the current directory.
+bool isFullyQualified(const wchar_t* path) {
+    const bool drive = path[0] != L'\0' && path[1] == L':' && isSlash(path[2]);
+    return drive || (isSlash(path[0]) && isSlash(path[1]));
+}
+
+// Appends count units of text to out at *at, NUL-terminated; false when they do not fit.
+bool append(wchar_t (&out)[kWidePathSize],
+            std::size_t* at,
+            const wchar_t* text,
+            std::size_t count) {
+    if (*at + count >= kWidePathSize) {
+        return false;
+    }
+    std::wmemcpy(out + *at, text, count);
+    *at += count;
+    out[*at] = L'\0';
+    return true;
+}
+
+// The \\?\ form of a fully qualified path, in which Windows takes every name as it is written:
+// "aux.txt" is no device, and "song." and "album.txt " keep their dot and space. It is made from
+// the path itself, not by GetFullPathNameW, which would drop them: slashes become backslashes, and
+// empty, "." and ".." parts go as Windows resolves them (never above the drive or the share,
+// whose server and share names are its root); every other name stays as it is.
+bool namespacePath(const wchar_t* path, wchar_t (&out)[kWidePathSize]) {
+    std::size_t at = 0;
+    const bool share = isSlash(path[0]);
+    if (!append(out, &at, L"\\\\?\\", 4) ||
+        !(share ? append(out, &at, L"UNC", 3) : append(out, &at, path, 2))) {
+        return false;
+    }
+    std::size_t rootNames = share ? 2 : 0;
+    std::size_t root = at;
+    for (const wchar_t* p = path + 2;;) {
+        while (isSlash(*p)) {
+            ++p;
+        }
+        const wchar_t* name = p;
+        while (*p != L'\0' && !isSlash(*p)) {
+            ++p;
+        }
+        const std::size_t length = static_cast<std::size_t>(p - name);
+        if (length == 0) {
+            break;
+        }
+        const bool dot =
+            rootNames == 0 && name[0] == L'.' && length <= 2 && (length == 1 || name[1] == L'.');
+        if (!dot) {
+            if (!append(out, &at, L"\\", 1) || !append(out, &at, name, length)) {
+                return false;
+            }
+        } else if (length == 2) {
+            while (at > root && out[at - 1] != L'\\') {
+                --at;
+            }
+            at = at > root ? at - 1 : root;
+            out[at] = L'\0';
+        }
+        if (rootNames > 0 && --rootNames == 0) {
+            root = at;
+        }
+    }
+    // A drive's root keeps its backslash: "\\?\C:" alone names no folder.
+    return share || at > 6 || append(out, &at, L"\\", 1);
+}
+
+// The UTF-8 path as the wide functions take it: always the \\?\ form (\\?\UNC\ for a share),
+// which also lifts MAX_PATH on every Windows from 7 on. A path in that form (or the \\.\ device
+// form) already is taken as it is. A path that is not fully qualified (relative, "\x", "C:x") is
+// made absolute against the current directory by GetFullPathNameW first, Windows' own rule; the
+// window hands over only absolute paths. False for bytes that are not UTF-8: no file is opened by
+// a guess at its name.
+bool widePath(const char* path, wchar_t (&out)[kWidePathSize]) {
     wchar_t plain[kWidePathSize];
     const int units =
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, plain, kWidePathSize);
     if (units == 0) {
         return false;
     }
-    if (static_cast<std::size_t>(units - 1) + room < MAX_PATH ||
-        std::wcsncmp(plain, L"\\\\?\\", 4) == 0) {
+    if (std::wcsncmp(plain, L"\\\\?\\", 4) == 0 || std::wcsncmp(plain, L"\\\\.\\", 4) == 0) {
         std::wmemcpy(out, plain, static_cast<std::size_t>(units));
         return true;
     }
+    if (isFullyQualified(plain)) {
+        return namespacePath(plain, out);
+    }
     wchar_t full[kWidePathSize];
     const DWORD length = GetFullPathNameW(plain, kWidePathSize, full, nullptr);
-    if (length == 0 || length >= kWidePathSize - 8) {
-        return false;
-    }
-    const bool unc = full[0] == L'\\' && full[1] == L'\\';
-    const wchar_t* prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
-    const std::size_t prefixLength = std::wcslen(prefix);
-    const wchar_t* rest = unc ? full + 1 : full;  // a UNC path keeps one of its backslashes
-    std::wmemcpy(out, prefix, prefixLength);
-    std::wmemcpy(out + prefixLength, rest, std::wcslen(rest) + 1);
-    return true;
+    return length != 0 && length < kWidePathSize && isFullyQualified(full) &&
+           namespacePath(full, out);
 }
 
-// The path of name in the folder that holds path (after its last separator).
+// The path of name (ASCII) in the folder that holds path: after the last backslash of the
+// path's \\?\ form.
 bool besidePath(const char* path, const char* name, wchar_t (&out)[kWidePathSize]) {
-    if (!widePath(path, out, kTempNameSize)) {
+    if (!widePath(path, out)) {
         return false;
     }
     std::size_t folder = 0;
     for (std::size_t i = 0; out[i] != L'\0'; ++i) {
-        if (out[i] == L'\\' || out[i] == L'/' || (i == 1 && out[i] == L':')) {
+        if (out[i] == L'\\') {
             folder = i + 1;
         }
     }
@@ -101,7 +165,7 @@ unsigned tempCounter = 0;
 
 bool fsCreateFolder(const char* path) {
     wchar_t wide[kWidePathSize];
-    return widePath(path, wide, kShortNameRoom) && CreateDirectoryW(wide, nullptr) != 0;
+    return widePath(path, wide) && CreateDirectoryW(wide, nullptr) != 0;
 }
 
 bool fsIsFolder(const char* path) {
@@ -114,7 +178,8 @@ bool fsIsFolder(const char* path) {
 }
 
 // Shares reading, writing and deleting: another program may go on with the file as it likes,
-// Vandrel only reads it.
+// Vandrel only reads it. Opening a device or a pipe does not wait (under Wine neither does a
+// FIFO); GetFileType then tells it from a file.
 bool fsOpenForReading(const char* path, FsFile* file) {
     wchar_t wide[kWidePathSize];
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -166,8 +231,10 @@ FsProbe fsOpenToAsk(const char* path, FsFile* file) {
         return FsProbe::Found;
     }
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FsProbe::Missing
-                                                                          : FsProbe::Failed;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return FsProbe::Missing;
+    }
+    return error == ERROR_FILENAME_EXCED_RANGE ? FsProbe::NameTooLong : FsProbe::Failed;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {

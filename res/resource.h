@@ -15,19 +15,20 @@
 #define IDC_BROWSE 1006  // "..." button that opens the folder chooser
 #define IDC_OUTDIR 1007  // output folder field
 
-#define IDS_NO_MEMORY 1            // memory ran out (kept in the table; nothing shows it now)
-#define IDS_NO_CURRENT_DIR 2       // the current directory cannot be read
-#define IDS_OUTDIR_FAILED 4        // the output folder cannot be created
-#define IDS_STILL_CONVERTING 5     // a drop came while too many others were waiting
-#define IDS_ALREADY_WRITTEN 7      // format: a dropped path and the table it would replace
-#define IDS_TOO_MANY_FILES 8       // format: more files in one drop than a batch can track
-#define IDS_FOLDER_TOO_LONG 9      // the folder text is longer than the field takes
-#define IDS_FOLDER_CHANGED 11      // format: a folder text with a name ending in a space or dot
-#define IDS_TABLE_IS_DROPPED 12    // format: a dropped path and the table that is another of them
-#define IDS_MORE_DROPS_REFUSED 13  // format: how many drops came during the busy message
-#define IDS_CONVERT_FAILED 14      // format: a dropped path whose file could not be converted
-#define IDS_TEXT_NOT_SHIFT_JIS \
-    15  // format: a dropped path, a line, a character CP 932 lacks, its code
-#define IDS_NAME_UNREADABLE 16    // format: a dropped path that is no text (a lone surrogate)
-#define IDS_FOLDER_UNREADABLE 17  // format: a folder text that is no text (a lone surrogate)
-#define IDS_TEXT_UNREADABLE 18    // format: a dropped path, a line, the form its bytes break
+#define IDS_NO_MEMORY 1             // memory ran out (kept in the table; nothing shows it now)
+#define IDS_NO_CURRENT_DIR 2        // the current directory cannot be read
+#define IDS_OUTDIR_FAILED 4         // the output folder cannot be created
+#define IDS_STILL_CONVERTING 5      // a drop came while too many others were waiting
+#define IDS_ALREADY_WRITTEN 7       // format: a dropped path and the table it would replace
+#define IDS_TOO_MANY_FILES 8        // format: more files in one drop than a batch can track
+#define IDS_FOLDER_TOO_LONG 9       // the folder text is longer than the field takes
+#define IDS_FOLDER_CHANGED 11       // format: a folder text with a name ending in a space or dot
+#define IDS_TABLE_IS_DROPPED 12     // format: a dropped path and the table that is another of them
+#define IDS_MORE_DROPS_REFUSED 13   // format: how many drops came during the busy message
+#define IDS_CONVERT_FAILED 14       // format: a dropped path whose file could not be converted
+#define IDS_TEXT_NOT_SHIFT_JIS 15   // format: a dropped path, a line, a character CP 932 lacks
+#define IDS_NAME_UNREADABLE 16      // format: a dropped path that is no text (a lone surrogate)
+#define IDS_FOLDER_UNREADABLE 17    // format: a folder text that is no text (a lone surrogate)
+#define IDS_TEXT_UNREADABLE 18      // format: a dropped path, a line, the form its bytes break
+#define IDS_NOT_A_FILE 19           // format: a dropped path that is no file on disk (a device)
+#define IDS_TABLE_NAME_TOO_LONG 20  // format: a dropped path, its table's name, the longest name

@@ -19,6 +19,14 @@
 
 namespace {
 
+std::string repeat(const std::string& piece, std::size_t times) {
+    std::string all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
 bool makeFolder(const std::string& path) {
 #ifdef _WIN32
     return CreateDirectoryW(widePath(path).c_str(), nullptr) != 0;
@@ -385,7 +393,66 @@ TEST_F(ConvertFile, AFailedConversionLeavesTheOldTableAndNoTemporaryFile) {
     std::remove(table.c_str());
 }
 
+// A table's name of more than 255 UTF-16 units is refused before anything is written, beside
+// an old table and in an empty folder alike; 255 units are a name like any.
+TEST_F(ConvertFile, ATableNameLongerThanANameMayBeIsRefused) {
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    ASSERT_TRUE(writeBytes(out, "old"));
+    const struct {
+        std::string name;
+        ConvertResult result;
+    } cases[] = {
+        {std::string(255, 'n'), ConvertResult::Ok},
+        {std::string(247, 'n') + "_csv.csv", ConvertResult::Ok},
+        {std::string(248, 'n') + "_csv.csv", ConvertResult::TableNameTooLong},
+        {std::string(263, 'n'), ConvertResult::TableNameTooLong},
+        // Beyond the BMP each character takes two units: 128 of them are 256.
+        {repeat("\U0001F3B5", 128), ConvertResult::TableNameTooLong},
+    };
+    for (const auto& c : cases) {
+        const std::string table = joinPath(dir, c.name);
+        EXPECT_EQ(convertFile(in.c_str(), table.c_str(), ","), c.result) << c.name.size();
+        if (c.result == ConvertResult::Ok) {
+            EXPECT_EQ(bytesOf(table), "x,B,A,,-none-\r\n");
+            removeTree(table);
+        }
+        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
+    }
+    EXPECT_EQ(readBytes(out), "old");
+}
+
 #ifndef _WIN32
+// Where the file system's own limit is shorter than 255 units (255 bytes here), it says so, and
+// the name is refused as too long before anything is written: 100 kana are 108 units of name
+// but 308 bytes.
+TEST_F(ConvertFile, ATableNameTheFileSystemCallsTooLongIsRefused) {
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    const std::string table = joinPath(dir, repeat("\u3042", 100) + "_csv.csv");
+    EXPECT_EQ(convertFile(in.c_str(), table.c_str(), ","), ConvertResult::TableNameTooLong);
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"list.txt"});
+}
+
+// What is no file on disk is refused before a byte of it is read, and nothing is written: a
+// FIFO with no writer (opening it for reading would wait for one), a device that never ends,
+// and links to both. The alarm ends the run, failing it, should an open or a read wait.
+TEST_F(ConvertFile, WhatIsNoFileIsRefusedWithoutWaiting) {
+    const std::string fifo = joinPath(dir, "fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_TRUE(makeLink(LinkKind::Symbolic, fifo, joinPath(dir, "fifo-link.txt")));
+    ASSERT_TRUE(makeLink(LinkKind::Symbolic, "/dev/zero", joinPath(dir, "zero.txt")));
+    ASSERT_TRUE(writeBytes(out, "old"));
+    alarm(30);
+    for (const char* name : {"fifo.txt", "fifo-link.txt", "zero.txt"}) {
+        const std::string path = joinPath(dir, name);
+        EXPECT_EQ(convertFile(path.c_str(), out.c_str(), ","), ConvertResult::NotAFile) << name;
+    }
+    EXPECT_EQ(convertFile("/dev/zero", out.c_str(), ","), ConvertResult::NotAFile);
+    alarm(0);
+    EXPECT_EQ(readBytes(out), "old");
+    EXPECT_EQ(entriesOf(dir),
+              (std::vector<std::string>{"fifo-link.txt", "fifo.txt", "list_csv.csv", "zero.txt"}));
+}
+
 // A device is no table: its name is refused and nothing is written to it or beside it.
 TEST_F(ConvertFile, ADeviceIsNoTable) {
     ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));

@@ -28,3 +28,11 @@ file(WRITE ${ROOT}/pair/b.txt "[B/b]\r\n1 y\r\n")
 file(CREATE_LINK b.txt ${ROOT}/pair/a_csv.csv SYMBOLIC)
 file(WRITE ${ROOT}/keep/keep.txt "not a table\r\n")
 file(CREATE_LINK keep.txt ${ROOT}/keep/a_csv.csv SYMBOLIC)
+# And in "devices", what is no file on disk: zero.txt, a symbolic link to /dev/zero, and
+# fifo.txt, a FIFO (Wine can make neither).
+file(MAKE_DIRECTORY ${ROOT}/devices)
+file(CREATE_LINK /dev/zero ${ROOT}/devices/zero.txt SYMBOLIC)
+execute_process(COMMAND mkfifo ${ROOT}/devices/fifo.txt RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+    message(FATAL_ERROR "mkfifo ${ROOT}/devices/fifo.txt failed: ${made}")
+endif()

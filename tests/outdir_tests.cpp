@@ -385,6 +385,35 @@ TEST_F(MakeFolderChainRelative, ThreeCharactersOrFewerCreateNothing) {
     EXPECT_EQ(entriesOf(root), std::vector<std::string>{"outs"});
 }
 
+// Only the spaces around the whole text go: those inside it, around a separator or a name, are
+// part of the names, and the full-width space and tabs are characters like any.
+TEST(FolderText, OuterSpacesOfTheWholeTextGo) {
+    const struct {
+        const char* text;
+        const char* stripped;
+    } cases[] = {
+        {" Z:\\tags\\lead", "Z:\\tags\\lead"},
+        {"C:\\tags\\trail   ", "C:\\tags\\trail"},
+        {"  C:\\a b\\c  ", "C:\\a b\\c"},
+        {"C:\\tags \\ out", "C:\\tags \\ out"},
+        {"C:\\out\\ ", "C:\\out\\"},
+        {"   ", ""},
+        {"", ""},
+        {"\t C:\\x \t", "\t C:\\x \t"},
+        {"\x81\x40"
+         "C:\\x\x81\x40",
+         "\x81\x40"
+         "C:\\x\x81\x40"},           // the full-width space
+        {" \x95\x5C ", "\x95\x5C"},  // 表
+    };
+    for (const auto& c : cases) {
+        std::string text = utf8FromShiftJis(c.text);
+        stripOuterSpaces(&text[0]);
+        EXPECT_EQ(showBytes(text.c_str()), showBytes(utf8FromShiftJis(c.stripped)))
+            << showBytes(c.text);
+    }
+}
+
 // Names Windows would change (a trailing space or dot) anywhere in the text; "." and "..", and
 // a two-byte character whose trail byte is 0x5C before a separator, are no such names.
 TEST(FolderText, NamesEndingInASpaceOrADotAreFound) {

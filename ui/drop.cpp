@@ -9,6 +9,7 @@
 #include "ui/ui.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -190,11 +191,34 @@ ExactText readFolderText(HWND dialog,
     return utf8FromWide(wide, folder, sizeof folder);
 }
 
-// The folder of a batch, made; 1 (with its message) when it is refused or cannot be made, before
-// anything is created.
+// The absolute form of the folder text (UTF-8, checked and stripped), made once so that every path
+// the batch forms is absolute and reaches the file system as it is. It is resolved as an output
+// path beside it would be (the text and a backslash): "C:" is the drive's root, an empty text the
+// current drive's, "out" and "C:out" lie in the current directories; "." and ".." parts go and
+// slashes become backslashes. TooLong when the result is longer than a folder text may be.
+ExactText absoluteFolder(const char* folder, char (&absolute)[kFolderPathSize]) {
+    wchar_t wide[kFolderWideSize + 1];
+    wideFromUtf8(folder, wide, kFolderWideSize);
+    const std::size_t length = std::wcslen(wide);
+    wide[length] = L'\\';
+    wide[length + 1] = L'\0';
+    wchar_t full[2 * kFolderWideSize];
+    const DWORD units = GetFullPathNameW(wide, 2 * kFolderWideSize, full, nullptr);
+    // The backslash added above comes back at the end, and is stripped again below.
+    if (units == 0 || units > kFolderTextMax + 1) {
+        return ExactText::TooLong;
+    }
+    const ExactText text = utf8FromWide(full, absolute, sizeof absolute);
+    stripTrailingSeparators(absolute);
+    return text;
+}
+
+// The folder of a batch, absolute and made; 1 (with its message) when it is refused or cannot be
+// made, before anything is created.
 int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
     wchar_t wide[kFolderWideSize] = {};
-    const ExactText text = readFolderText(dialog, folder, wide);
+    char typed[kFolderPathSize] = {};
+    const ExactText text = readFolderText(dialog, typed, wide);
     if (text == ExactText::TooLong) {
         showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
         return 1;
@@ -203,13 +227,21 @@ int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
         showWideFileMessage(dialog, IDS_FOLDER_UNREADABLE, wide);
         return 1;
     }
-    // The field keeps what the user typed; only this copy loses its trailing separators.
-    stripTrailingSeparators(folder);
-    if (hasNameWindowsWouldChange(folder)) {
-        showFileMessage(dialog, IDS_FOLDER_CHANGED, folder);
+    // The field keeps what the user typed; only this copy loses its outer spaces and trailing
+    // separators.
+    stripOuterSpaces(typed);
+    stripTrailingSeparators(typed);
+    if (hasNameWindowsWouldChange(typed)) {
+        showFileMessage(dialog, IDS_FOLDER_CHANGED, typed);
         return 1;
     }
-    if (makeFolderChain(folder) != 0) {
+    if (absoluteFolder(typed, folder) != ExactText::Ok) {
+        showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
+        return 1;
+    }
+    // A short text is never made, whatever its absolute form: "out" names a folder of the
+    // current directory that only the user makes.
+    if (!isShortFolderText(typed) && makeFolderChain(folder) != 0) {
         showStringMessage(dialog, IDS_OUTDIR_FAILED);
         return 1;
     }
@@ -268,6 +300,12 @@ int runBatch(HWND dialog, HDROP drop) {
             showTextNotShiftJis(dialog, wide, refusal.line, refusal.codePoint);
         } else if (result == ConvertResult::NotUnicodeText) {
             showTextUnreadable(dialog, wide, refusal.line, refusal.form);
+        } else if (result == ConvertResult::NotAFile) {
+            showFileMessage(dialog, IDS_NOT_A_FILE, path);
+        } else if (result == ConvertResult::TableNameTooLong) {
+            // The output path always holds the backslash before the table's name.
+            showFileMessage(dialog, IDS_TABLE_NAME_TOO_LONG, path, std::strrchr(output, '\\') + 1,
+                            kTableNameMax);
         } else if (result != ConvertResult::Ok) {
             showFileMessage(dialog, IDS_CONVERT_FAILED, path);
         }

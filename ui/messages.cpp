@@ -140,13 +140,17 @@ void showTextUnreadable(HWND dialog, const wchar_t* path, unsigned line, const c
     showFilled(dialog, IDS_TEXT_UNREADABLE, fields, 2, line);
 }
 
-void showFileMessage(HWND dialog, UINT stringId, const char* first, const char* second) {
+void showFileMessage(HWND dialog,
+                     UINT stringId,
+                     const char* first,
+                     const char* second,
+                     unsigned number) {
     wchar_t firstWide[kDroppedPathSize];
     wchar_t secondWide[kOutputPathSize];
     wideFromUtf8(first, firstWide, kDroppedPathSize);
     wideFromUtf8(second != nullptr ? second : "", secondWide, kOutputPathSize);
     const wchar_t* fields[] = {firstWide, secondWide};
-    showFilled(dialog, stringId, fields, second != nullptr ? 2 : 1, 0);
+    showFilled(dialog, stringId, fields, second != nullptr ? 2 : 1, number);
 }
 
 void showWideFileMessage(HWND dialog, UINT stringId, const wchar_t* path) {

@@ -35,9 +35,13 @@ void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsign
 void showTextUnreadable(HWND dialog, const wchar_t* path, unsigned line, const char* form);
 
 // Shows the string-table format stringId with its %s fields filled, in order, from the given
-// UTF-8 strings (a dropped path or the folder text, then an output path); a field with no string
-// left stays empty.
-void showFileMessage(HWND dialog, UINT stringId, const char* first, const char* second = nullptr);
+// UTF-8 strings (a dropped path or the folder text, then an output path or a table's name), and
+// its %u with number; a field with no string left stays empty.
+void showFileMessage(HWND dialog,
+                     UINT stringId,
+                     const char* first,
+                     const char* second = nullptr,
+                     unsigned number = 0);
 
 // The same with one field, given in its wide form (a path or folder text that has no UTF-8 form,
 // or one cut short; at most kDroppedPathMax units).

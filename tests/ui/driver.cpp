@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -325,6 +326,26 @@ LRESULT CALLBACK cbtHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(run.hook, code, wParam, lParam);
 }
 
+// The timer watchdog runs on the dialog's own thread: a thread that never comes back to its
+// message loop (a read that never ends, an open that waits for ever) is beyond it. Past this
+// much longer the whole test program is ended, failing the run, instead of hanging in it.
+constexpr DWORD kStuckGraceMs = 15000;
+
+struct StuckWatch {
+    HANDLE ended;
+    DWORD limitMs;
+};
+
+DWORD WINAPI watchForStuckRun(void* param) {
+    auto* watch = static_cast<StuckWatch*>(param);
+    if (WaitForSingleObject(watch->ended, watch->limitMs) == WAIT_TIMEOUT) {
+        std::fprintf(stderr, "the dialog's thread never came back to its message loop: ended\n");
+        std::fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void runVandrel(Session* session) {
@@ -333,8 +354,15 @@ void runVandrel(Session* session) {
     run.started = GetTickCount();
     run.hook = SetWindowsHookExA(WH_CBT, cbtHook, nullptr, GetCurrentThreadId());
     run.watchdog = SetTimer(nullptr, 0, 250, watchdogTick);
+    StuckWatch watch{CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                     session->timeLimitMs + kStuckGraceMs};
+    HANDLE watcher = CreateThread(nullptr, 0, watchForStuckRun, &watch, 0, nullptr);
     session->result =
         WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
+    SetEvent(watch.ended);
+    WaitForSingleObject(watcher, INFINITE);
+    CloseHandle(watcher);
+    CloseHandle(watch.ended);
     KillTimer(nullptr, run.watchdog);
     if (run.stepTimer != 0) {
         KillTimer(nullptr, run.stepTimer);

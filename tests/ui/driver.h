@@ -1,7 +1,8 @@
 // Runs Vandrel's real dialog (WinMain on the calling thread, from the resources linked into this
 // executable) under a script of steps, answers every message box and folder chooser it opens,
 // and records what they showed. Every wait is bounded: a run that does not end by itself within
-// its time limit is closed and marked timedOut.
+// its time limit is closed and marked timedOut; one whose thread never comes back to its message
+// loop ends the test program, failing it.
 #pragma once
 
 #include <windows.h>

@@ -736,10 +736,10 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
 }
 
 // A folder text with a name that Windows would cut (trailing dots and spaces) is refused before
-// any folder is made.
+// any folder is made. (Spaces at the end of the whole text are no part of it.)
 TEST(DropFolderText, ANameWindowsWouldChangeIsRefusedAndNothingMade) {
     for (const char* name :
-         {"out. .", "out2   ", "deeper.\\out", u8"Bj\u00F6rk \uD55C\U0001F3B5."}) {
+         {"out. .", "out2   \\deeper", "deeper.\\out", u8"Bj\u00F6rk \uD55C\U0001F3B5."}) {
         SCOPED_TRACE(name);
         Files f;
         const std::string list = f.write("list.txt", trackList("L"));
@@ -831,3 +831,141 @@ TEST(DropBatch, SixteenDropsWaitLaterOnesAreToldAndBoxesStayInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The path's \\?\ form, in which Windows takes every name as it is: the test's own way to make
+// and read files named like devices or ending in a space or a dot.
+std::wstring verbatim(const std::string& path) {
+    return L"\\\\?\\" + wideText(path);
+}
+
+}  // namespace
+
+// Names plain Win32 would take for a device (aux.txt, COM1.txt, NUL.txt) or for their neighbour
+// (a name ending in a space or a dot opens the name without it) each convert themselves, into
+// a table named exactly as the rule names it, in a folder named like a device too. The drop's
+// block is made here: Wine's drag layer itself strips trailing dots and spaces. A path with
+// slashes and "." and ".." parts, which no shell gives, still means the file it spells.
+TEST(DropPaths, NamesWin32WouldRewriteConvertThemselves) {
+    Files f;
+    const std::string out = f.path("aux");
+    const struct {
+        std::string name;
+        std::string table;
+    } lists[] = {
+        {"aux.txt", "aux_csv.csv"},         {"COM1.txt", "COM1_csv.csv"},
+        {"NUL.txt", "NUL_csv.csv"},         {"album.txt ", "album_csv.csv"},
+        {"song.", "song_csv.csv"},          {"con.csv.txt", "con.csv_csv.csv"},
+        {"cd.txt .txt", "cd.txt _csv.csv"},
+    };
+    std::vector<std::wstring> dropped;
+    std::vector<std::string> expected = {"album.txt", "song"};
+    // Each list's header names its place in the table.
+    const auto tail = [&](const auto& list) { return std::to_string(&list - lists); };
+    for (const auto& list : lists) {
+        ASSERT_TRUE(writeBytesW(verbatim(f.path(list.name)), trackList(tail(list))));
+        dropped.push_back(wideText(f.path(list.name)));
+        expected.push_back(list.name);
+    }
+    // The neighbours that plain Win32 would open instead.
+    ASSERT_TRUE(writeBytesW(verbatim(f.path("album.txt")), trackList("neighbour")));
+    ASSERT_TRUE(writeBytesW(verbatim(f.path("song")), trackList("neighbour")));
+    const std::string spelled = f.path("x") + "/.././/slashed.txt";
+    ASSERT_TRUE(writeBytesW(verbatim(f.path("slashed.txt")), trackList("slashed")));
+    dropped.push_back(wideText(spelled));
+    expected.push_back("slashed.txt");
+
+    Session s;
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, out);
+            dropWideFiles(dialog, dropped);
+        },
+        [](HWND) { pressKey(VK_ESCAPE); },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    for (const BoxSeen& box : s.boxes) {
+        ADD_FAILURE() << box.text;
+    }
+    for (const auto& list : lists) {
+        SCOPED_TRACE(showBytes(list.name));
+        EXPECT_EQ(showBytes(readBytesW(verbatim(joinPath(out, list.table)))),
+                  showBytes(tagTable(tail(list), ",")));
+        EXPECT_EQ(showBytes(readBytesW(verbatim(f.path(list.name)))),
+                  showBytes(trackList(tail(list))));
+    }
+    EXPECT_EQ(showBytes(readBytesW(verbatim(joinPath(out, "slashed_csv.csv")))),
+              showBytes(tagTable("slashed", ",")));
+    EXPECT_EQ(showBytes(readBytesW(verbatim(f.path("album.txt")))),
+              showBytes(trackList("neighbour")));
+    EXPECT_EQ(showBytes(readBytesW(verbatim(f.path("song")))), showBytes(trackList("neighbour")));
+    expected.push_back("aux");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entriesOf(f.scratch), expected);
+    EXPECT_EQ(entriesOf(out).size(), std::size(lists) + 1);
+}
+
+// A link to a device and a FIFO (made by the link fixture: Wine can make neither) are refused by
+// name before a byte of them is read, each old table beside them keeps its bytes, and the batch
+// goes on. Reading either would never end or never begin: the driver's watchdog ends such a run,
+// and the test fails.
+TEST(DropPaths, WhatIsNoFileIsRefusedWithoutHanging) {
+    const char* fixture = std::getenv("VANDREL_LINK_FIXTURE");
+    if (fixture == nullptr) {
+        GTEST_SKIP() << kNoLinkFixture;
+    }
+    const std::string devices = std::string(fixture) + "\\devices";
+    Files f;
+    const std::string out = f.path("out");
+    ASSERT_TRUE(makeFolder(out));
+    ASSERT_TRUE(writeBytes(joinPath(out, "zero_csv.csv"), "old"));
+    const std::string zero = joinPath(devices, "zero.txt");
+    const std::string fifo = joinPath(devices, "fifo.txt");
+    const std::string list = f.write("list.txt", trackList("L"));
+    const DropRun r = dropOnce(out, {zero, fifo, list});
+    ASSERT_EQ(r.session.boxes.size(), 2u);
+    expectFailureBox(r.session.boxes[0], zero + texts::kNotAFileAfter);
+    expectFailureBox(r.session.boxes[1], fifo + texts::kNotAFileAfter);
+    EXPECT_EQ(showBytes(readBytes(joinPath(out, "zero_csv.csv"))), "old");
+    EXPECT_EQ(showBytes(readBytes(joinPath(out, "list_csv.csv"))), showBytes(tagTable("L", ",")));
+    EXPECT_EQ(entriesOf(out), (std::vector<std::string>{"list_csv.csv", "zero_csv.csv"}));
+}
+
+// A base name of 248 characters gives a table name of 256, more than a name may have: the box
+// says so and gives the limit; nothing is written, and the batch goes on. 247 are a name like
+// any.
+TEST(DropPaths, ATableNameLongerThanANameMayBeIsRefusedWithItsLimit) {
+    Files f;
+    const std::string out = f.path("out");
+    ASSERT_TRUE(makeFolder(out));
+    const std::string longest = f.write(std::string(247, 'n') + ".txt", trackList("247"));
+    const std::string tooLong = f.write(std::string(248, 'n') + ".txt", trackList("248"));
+    const DropRun r = dropOnce(out, {tooLong, longest});
+    ASSERT_EQ(r.session.boxes.size(), 1u);
+    expectFailureBox(r.session.boxes[0],
+                     tooLong + texts::kTableNameTooLongMiddle + std::string(248, 'n') + "_csv.csv" +
+                         texts::kTableNameTooLongLimit + "255" + texts::kTableNameTooLongAfter);
+    EXPECT_EQ(entriesOf(out), std::vector<std::string>{std::string(247, 'n') + "_csv.csv"});
+    EXPECT_EQ(showBytes(readBytesW(widePath(joinPath(out, std::string(247, 'n') + "_csv.csv")))),
+              showBytes(tagTable("247", ",")));
+}
+
+// Spaces around the whole folder text go, as in the shell's address bar: the tables go into the
+// folder the text names without them (never a folder " C:" of the current directory), the status
+// line names that folder and the field keeps what was typed.
+TEST(DropFolderText, OuterSpacesOfTheWholeTextGo) {
+    Files f;
+    const CurrentDirectoryScope here(f.scratch);
+    ASSERT_TRUE(here.entered);
+    const std::string list = f.write("list.txt", trackList("L"));
+    const std::string out = f.path("lead");
+    const std::string typed = "  " + out + "   ";
+    const DropRun r = dropOnce(typed, {list});
+    EXPECT_TRUE(r.session.boxes.empty());
+    EXPECT_EQ(r.field, typed);
+    EXPECT_EQ(r.status, joinPath(out, "list_csv.csv"));
+    EXPECT_EQ(showBytes(readBytes(joinPath(out, "list_csv.csv"))), showBytes(tagTable("L", ",")));
+    EXPECT_EQ(entriesOf(f.scratch), (std::vector<std::string>{"lead", "list.txt"}));
+}

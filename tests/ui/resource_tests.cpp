@@ -158,7 +158,11 @@ TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
                    {IDS_FOLDER_TOO_LONG, texts::kFolderTooLong},
                    {IDS_NAME_UNREADABLE, "%s" + texts::kNameUnreadableAfter},
                    {IDS_FOLDER_UNREADABLE, "%s" + texts::kFolderUnreadableAfter},
-                   {IDS_TEXT_UNREADABLE, texts::kTextUnreadable}};
+                   {IDS_TEXT_UNREADABLE, texts::kTextUnreadable},
+                   {IDS_NOT_A_FILE, "%s" + texts::kNotAFileAfter},
+                   {IDS_TABLE_NAME_TOO_LONG, "%s" + texts::kTableNameTooLongMiddle + "%s" +
+                                                 texts::kTableNameTooLongLimit + "%u" +
+                                                 texts::kTableNameTooLongAfter}};
     EXPECT_EQ(IDS_NO_MEMORY, 1);
     EXPECT_EQ(IDS_NO_CURRENT_DIR, 2);
     EXPECT_EQ(IDS_OUTDIR_FAILED, 4);
@@ -166,6 +170,8 @@ TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
     EXPECT_EQ(IDS_NAME_UNREADABLE, 16);
     EXPECT_EQ(IDS_FOLDER_UNREADABLE, 17);
     EXPECT_EQ(IDS_TEXT_UNREADABLE, 18);
+    EXPECT_EQ(IDS_NOT_A_FILE, 19);
+    EXPECT_EQ(IDS_TABLE_NAME_TOO_LONG, 20);
     for (const Module& m : modules()) {
         SCOPED_TRACE(m.name);
         // Ids 0-15 share string block 1, 16-31 block 2.
