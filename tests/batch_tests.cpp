@@ -15,7 +15,7 @@ namespace {
 // f/a.txt, pair/a_csv.csv to pair/b.txt beside pair/a.txt, and the folder alias to pair. Made
 // here on POSIX; under Wine, which cannot make them, ctest's fixture made them beforehand
 // (VANDREL_LINK_FIXTURE). "" when there are none.
-std::string symbolicLinks(const std::string& scratch) {
+std::string symbolicLinks([[maybe_unused]] const std::string& scratch) {
 #ifdef _WIN32
     const char* fixture = std::getenv("VANDREL_LINK_FIXTURE");
     return fixture != nullptr ? std::string(fixture) : std::string();
