@@ -48,23 +48,27 @@ void stampInputs(BatchFiles* files) {
 
 enum class Found { No, Yes, CannotTell };
 
-// Whether one of the count files from known is the existing one (info its stamp, its identity
-// asked here once needed, *identified telling whether it has been); *which gets its number.
+// The existing file a table's name leads to, its identity read once some stamp is alike.
+struct Existing {
+    FsFile file;
+    FsFileInfo* info;
+    bool identified;
+};
+
+// Whether one of the count files from known is the existing one; *which gets its number.
 Found findAmong(const BatchFiles& files,
                 BatchFile* known,
                 std::size_t count,
-                FsFile existing,
-                FsFileInfo* info,
-                bool* identified,
+                Existing* existing,
                 std::size_t* which) {
     for (std::size_t k = 0; k < count; ++k) {
-        if (!known[k].stamped || !stampsMayMatch(known[k].stamp, info->stamp)) {
+        if (!known[k].stamped || !stampsMayMatch(known[k].stamp, existing->info->stamp)) {
             continue;
         }
-        if (!*identified && !fsQueryId(existing, info)) {
+        if (!existing->identified && !fsQueryId(existing->file, existing->info)) {
             return Found::CannotTell;
         }
-        *identified = true;
+        existing->identified = true;
         if (!known[k].identified) {
             FsFileInfo about;
             if (!askFile(files.paths + known[k].path, &about, true)) {
@@ -73,7 +77,7 @@ Found findAmong(const BatchFiles& files,
             known[k].id = about.id;
             known[k].identified = true;
         }
-        if (sameFileId(known[k].id, info->id)) {
+        if (sameFileId(known[k].id, existing->info->id)) {
             *which = k;
             return Found::Yes;
         }
@@ -159,10 +163,9 @@ FileOfBatch batchClassify(BatchFiles* files, std::size_t input, FsFile existing,
         return FileOfBatch::CannotTell;
     }
     stampInputs(files);
-    bool identified = false;
+    Existing asked{existing, info, false};
     std::size_t which = 0;
-    switch (
-        findAmong(*files, files->inputs, files->inputCount, existing, info, &identified, &which)) {
+    switch (findAmong(*files, files->inputs, files->inputCount, &asked, &which)) {
         case Found::Yes:
             return which == input ? FileOfBatch::TheInput : FileOfBatch::AnotherInput;
         case Found::CannotTell:
@@ -170,8 +173,7 @@ FileOfBatch batchClassify(BatchFiles* files, std::size_t input, FsFile existing,
         case Found::No:
             break;
     }
-    switch (
-        findAmong(*files, files->tables, files->tableCount, existing, info, &identified, &which)) {
+    switch (findAmong(*files, files->tables, files->tableCount, &asked, &which)) {
         case Found::Yes:
             return FileOfBatch::Table;
         case Found::CannotTell:
