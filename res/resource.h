@@ -15,7 +15,7 @@
 #define IDC_BROWSE 1006  // "..." button that opens the folder chooser
 #define IDC_OUTDIR 1007  // output folder field
 
-#define IDS_NO_MEMORY 1             // memory ran out (kept in the table; nothing shows it now)
+#define IDS_NO_MEMORY 1             // the memory for a drop's list of files cannot be had
 #define IDS_NO_CURRENT_DIR 2        // the current directory cannot be read
 #define IDS_OUTDIR_FAILED 4         // the output folder cannot be created
 #define IDS_STILL_CONVERTING 5      // a drop came while too many others were waiting

@@ -27,35 +27,12 @@ std::string repeat(const std::string& piece, std::size_t times) {
     return all;
 }
 
-bool makeFolder(const std::string& path) {
-#ifdef _WIN32
-    return CreateDirectoryW(widePath(path).c_str(), nullptr) != 0;
-#else
-    return mkdir(path.c_str(), 0777) == 0;
-#endif
-}
-
 // The bytes of path, read through the wide functions on Windows; *ok tells whether it opened.
 std::string bytesOf(const std::string& path, bool* ok = nullptr) {
 #ifdef _WIN32
     return readBytesW(widePath(path), ok);
 #else
     return readBytes(path, ok);
-#endif
-}
-
-enum class LinkKind { Hard, Symbolic };
-
-// Makes link another name of target; false when the system cannot make such a link.
-bool makeLink(LinkKind kind, const std::string& target, const std::string& name) {
-#ifdef _WIN32
-    if (kind == LinkKind::Hard) {
-        return CreateHardLinkW(widePath(name).c_str(), widePath(target).c_str(), nullptr) != 0;
-    }
-    return CreateSymbolicLinkW(widePath(name).c_str(), widePath(target).c_str(), 0) != 0;
-#else
-    return kind == LinkKind::Hard ? link(target.c_str(), name.c_str()) == 0
-                                  : symlink(target.c_str(), name.c_str()) == 0;
 #endif
 }
 

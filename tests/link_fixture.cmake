@@ -1,7 +1,8 @@
 # Makes, under ROOT, one folder per length in LENGTHS (the length of the folder's Windows path
 # Z:\... under Wine; 0 for a short one), each holding a one-track list a.txt and a symbolic link
 # a_csv.csv to it; and two folders whose a_csv.csv is a symbolic link to another file: "pair",
-# where it leads to the list b.txt beside a.txt, and "keep", where it leads to keep.txt.
+# where it leads to the list b.txt beside a.txt, and "keep", where it leads to keep.txt; and
+# "alias", a symbolic link to the folder "pair".
 # Wine cannot make symbolic links itself, so the Windows build's tests find theirs made here.
 #   cmake -DROOT=<folder> -DLENGTHS=0,250,... -P link_fixture.cmake
 string(REPLACE "," ";" LENGTHS "${LENGTHS}")
@@ -36,3 +37,4 @@ execute_process(COMMAND mkfifo ${ROOT}/devices/fifo.txt RESULT_VARIABLE made)
 if(NOT made EQUAL 0)
     message(FATAL_ERROR "mkfifo ${ROOT}/devices/fifo.txt failed: ${made}")
 endif()
+file(CREATE_LINK pair ${ROOT}/alias SYMBOLIC)

@@ -223,6 +223,26 @@ bool fileExists(const std::string& path) {
 #endif
 }
 
+bool makeFolder(const std::string& path) {
+#ifdef _WIN32
+    return CreateDirectoryW(widePath(path).c_str(), nullptr) != 0;
+#else
+    return mkdir(path.c_str(), 0777) == 0;
+#endif
+}
+
+bool makeLink(LinkKind kind, const std::string& target, const std::string& name) {
+#ifdef _WIN32
+    if (kind == LinkKind::Hard) {
+        return CreateHardLinkW(widePath(name).c_str(), widePath(target).c_str(), nullptr) != 0;
+    }
+    return CreateSymbolicLinkW(widePath(name).c_str(), widePath(target).c_str(), 0) != 0;
+#else
+    return kind == LinkKind::Hard ? link(target.c_str(), name.c_str()) == 0
+                                  : symlink(target.c_str(), name.c_str()) == 0;
+#endif
+}
+
 bool isFolderOnDisk(const std::string& path) {
 #ifdef _WIN32
     const DWORD attributes = GetFileAttributesW(widePath(path).c_str());

@@ -51,6 +51,15 @@ std::string readBytes(const std::string& path, bool* ok = nullptr);
 
 bool fileExists(const std::string& path);
 
+// Makes one folder whose parent exists; false when it cannot.
+bool makeFolder(const std::string& path);
+
+enum class LinkKind { Hard, Symbolic };
+
+// Makes name another name of target (a symbolic link holds target as given); false when the
+// system cannot make such a link (Wine cannot make symbolic ones).
+bool makeLink(LinkKind kind, const std::string& target, const std::string& name);
+
 // What the file system itself holds, asked without going through the code under test.
 bool isFolderOnDisk(const std::string& path);
 

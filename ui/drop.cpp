@@ -1,6 +1,7 @@
 // Drop processing: one drop becomes one batch of conversions, which writes each table at most
 // once and never over a file of the drop; drops that arrive while a batch runs wait for it.
 
+#include "batch/batch.h"
 #include "convert/convert.h"
 #include "outdir/outdir.h"
 #include "res/resource.h"
@@ -14,46 +15,20 @@
 namespace {
 
 constexpr std::size_t kWaitingDropMax = 16;
-// The most files one drop may hold: the identities of each one's list and table may have to be
-// kept. Larger drops are refused whole, before anything is converted.
+// The most files one drop may hold: each name must be readable by its index. Larger drops are
+// refused whole, before anything is converted.
 constexpr UINT kBatchFileMax = 8192;
 static_assert(kBatchFileMax <= kDropNamesKept, "every file of a batch must be readable by index");
 
-// One file of the running batch, as far as it has been asked about: a dropped list or a table
-// the batch put in place, by the index of its dropped file.
-struct KnownFile {
-    UINT index;
-    FsStamp stamp;
-    bool identified;
-    FileId id;
-};
-
-// What the running batch knows of its files, for the refusals no single conversion can see: a
-// table must not replace one of the drop's own files or a table the batch wrote. A name that
-// leads to nothing is neither, so the lists' stamps are read only once a table's name leads to
-// an existing file; identities only where stamps are alike, each once.
-struct BatchFiles {
-    DropList names;  // the drop's list, open while the batch runs
-    UINT count;
-    const char* folder;
-    bool inputsKnown;
-    std::size_t inputCount;
-    KnownFile inputs[kBatchFileMax];
-    std::size_t tableCount;
-    KnownFile tables[kBatchFileMax];
-    FsStamp placed;  // convertFile's report of the table it placed
-    TableGuard guard;
-};
-
-// Drops held while a batch runs and the files of the running batch. Only one batch runs at a
-// time, so one set serves every batch in turn.
+// Drops held while a batch runs, and the running batch's list of names. Only one batch runs at
+// a time, so one set serves every batch in turn.
 struct Batches {
     bool running;
     bool busyMessageOpen;        // the "still converting" box, nested in a box of the running batch
     unsigned refusedDuringBusy;  // drops released while that box was open, not yet told
     std::size_t waitingCount;
     HDROP waiting[kWaitingDropMax];
-    BatchFiles files;
+    DropList names;  // the running batch's drop, open while it runs
 };
 
 Batches batches = {};
@@ -79,103 +54,6 @@ void showTooLong(HWND dialog, const wchar_t (&wide)[kDroppedWideSize]) {
     shown[kept] = L'\x2026';  // …
     shown[kept + 1] = L'\0';
     showWideFileMessage(dialog, IDS_CONVERT_FAILED, shown);
-}
-
-// The path a known file of the batch has: the dropped list itself, or its table.
-bool pathOf(const BatchFiles& files,
-            const KnownFile& known,
-            bool table,
-            char (&path)[kOutputPathSize]) {
-    char dropped[kDroppedPathSize] = {};
-    wchar_t wide[kDroppedWideSize] = {};
-    if (readDropName(files.names, known.index, dropped, wide) != ExactText::Ok) {
-        return false;
-    }
-    if (table) {
-        outputPathFor(files.folder, dropped, path);
-    } else {
-        std::memcpy(path, dropped, sizeof dropped);
-    }
-    return true;
-}
-
-// Asks what is at path: its stamp, and its identity too when identify is set. False when it
-// is no file or cannot be told.
-bool askFile(const char* path, FsFileInfo* info, bool identify) {
-    FsFile file;
-    if (fsOpenToAsk(path, &file) != FsProbe::Found) {
-        return false;
-    }
-    const bool told = identify ? fsQueryId(file, info) : fsQueryStamp(file, info);
-    fsClose(file);
-    return told && info->kind == FsKind::File;
-}
-
-// The stamp of every list the drop names and can be read by.
-void gatherInputs(BatchFiles* files) {
-    for (UINT i = 0; i < files->count; ++i) {
-        KnownFile known = {i, {}, false, {}};
-        char path[kOutputPathSize];
-        FsFileInfo info;
-        if (pathOf(*files, known, false, path) && askFile(path, &info, false)) {
-            known.stamp = info.stamp;
-            files->inputs[files->inputCount++] = known;
-        }
-    }
-    files->inputsKnown = true;
-}
-
-// Whether one of the known files is the existing one (info its stamp, its identity asked here
-// once needed): 1 for yes, 0 for no, -1 when it cannot be told.
-int isAmong(const BatchFiles& files,
-            KnownFile* known,
-            std::size_t count,
-            bool tables,
-            FsFile existing,
-            FsFileInfo* info,
-            bool* identified) {
-    for (std::size_t k = 0; k < count; ++k) {
-        if (!stampsMayMatch(known[k].stamp, info->stamp)) {
-            continue;
-        }
-        if (!*identified && !fsQueryId(existing, info)) {
-            return -1;
-        }
-        *identified = true;
-        if (!known[k].identified) {
-            char path[kOutputPathSize];
-            FsFileInfo about;
-            if (!pathOf(files, known[k], tables, path) || !askFile(path, &about, true)) {
-                return -1;
-            }
-            known[k].id = about.id;
-            known[k].identified = true;
-        }
-        if (sameFileId(known[k].id, info->id)) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
-// convertFile asks this only for a table name that leads to an existing file.
-ConvertResult checkExistingTable(void* context, FsFile existing, FsFileInfo* info) {
-    auto* files = static_cast<BatchFiles*>(context);
-    if (!files->inputsKnown) {
-        gatherInputs(files);
-    }
-    bool identified = false;
-    const int input =
-        isAmong(*files, files->inputs, files->inputCount, false, existing, info, &identified);
-    if (input != 0) {
-        return input > 0 ? ConvertResult::IsBatchInput : ConvertResult::OutputOpenFailed;
-    }
-    const int table =
-        isAmong(*files, files->tables, files->tableCount, true, existing, info, &identified);
-    if (table != 0) {
-        return table > 0 ? ConvertResult::AlreadyWritten : ConvertResult::OutputOpenFailed;
-    }
-    return ConvertResult::Ok;
 }
 
 // Reads the folder field into folder as UTF-8 (wide keeps what the field holds): TooLong past
@@ -248,72 +126,121 @@ int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
     return 0;
 }
 
-int runBatch(HWND dialog, HDROP drop) {
-    const char* separator = separatorChosen(dialog);
-    char folder[kFolderPathSize] = {};
-    if (settleFolder(dialog, folder) != 0) {
-        DragFinish(drop);
-        return 1;
-    }
-    BatchFiles& files = batches.files;
-    // A block that holds no whole list of names gives no names, as an empty drop.
-    openDropList(drop, &files.names);
-    const UINT count = files.names.count;
-    if (count > kBatchFileMax) {
-        closeDropList(&files.names);
+// The bytes the paths of a batch take at most: each readable name of the drop, and each table,
+// which is the folder, a separator, a part of the name and the suffix.
+std::size_t batchPathBytes(const DropList& names, const char* folder) {
+    const std::size_t namesBytes = dropNamesUtf8Bytes(names);
+    return 2 * namesBytes + names.count * (std::strlen(folder) + 1 + sizeof kTableSuffix);
+}
+
+// Notes every readable file of the drop as an input of the batch, before any is converted, so
+// that no table replaces a file of the drop: 1 (with its message) when the drop holds more
+// files than a batch tracks or the memory for them cannot be had.
+int noteDrop(HWND dialog, const DropList& names, const char* folder, BatchFiles* files) {
+    if (names.count > kBatchFileMax) {
         showNumberMessage(dialog, IDS_TOO_MANY_FILES, kBatchFileMax);
-        DragFinish(drop);
         return 1;
     }
-    files.count = count;
-    files.folder = folder;
-    files.inputsKnown = false;
-    files.inputCount = 0;
-    files.tableCount = 0;
-    files.guard = TableGuard{checkExistingTable, &files, &files.placed, false};
-    for (UINT i = 0; i < count; ++i) {
+    if (!batchOpen(files, names.count, batchPathBytes(names, folder))) {
+        showStringMessage(dialog, IDS_NO_MEMORY);
+        return 1;
+    }
+    for (UINT i = 0; i < names.count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedWideSize] = {};
-        const ExactText read = readDropName(files.names, i, path, wide);
-        if (read == ExactText::TooLong) {
-            showTooLong(dialog, wide);
-            continue;
+        if (readDropName(names, i, path, wide) == ExactText::Ok) {
+            batchNoteInput(files, path);
         }
-        if (read == ExactText::Unreadable) {
-            showWideFileMessage(dialog, IDS_NAME_UNREADABLE, wide);
-            continue;
-        }
-        char output[kOutputPathSize];
-        outputPathFor(folder, path, output);
-        // Shown before converting, so during a long file the user sees which one is written.
-        setStatusLine(dialog, output);
-        TextRefusal refusal = {};
-        const ConvertResult result = convertFile(path, output, separator, &files.guard, &refusal);
-        if (files.guard.tablePlaced) {
-            files.tables[files.tableCount++] = KnownFile{i, files.placed, false, {}};
-        }
-        if (result == ConvertResult::AlreadyWritten) {
+    }
+    return 0;
+}
+
+// The message for a file of the drop that did not become its table, if any.
+void showResult(HWND dialog,
+                ConvertResult result,
+                const char* path,
+                const wchar_t* wide,
+                const char* output,
+                const TextRefusal& refusal) {
+    switch (result) {
+        case ConvertResult::Ok:
+            return;
+        case ConvertResult::AlreadyWritten:
             showFileMessage(dialog, IDS_ALREADY_WRITTEN, path, output);
-        } else if (result == ConvertResult::IsBatchInput) {
+            return;
+        case ConvertResult::IsBatchInput:
             showFileMessage(dialog, IDS_TABLE_IS_DROPPED, path, output);
-        } else if (result == ConvertResult::NotShiftJisText) {
+            return;
+        case ConvertResult::NotShiftJisText:
             showTextNotShiftJis(dialog, wide, refusal.line, refusal.codePoint);
-        } else if (result == ConvertResult::NotUnicodeText) {
+            return;
+        case ConvertResult::NotUnicodeText:
             showTextUnreadable(dialog, wide, refusal.line, refusal.form);
-        } else if (result == ConvertResult::NotAFile) {
+            return;
+        case ConvertResult::NotAFile:
             showFileMessage(dialog, IDS_NOT_A_FILE, path);
-        } else if (result == ConvertResult::TableNameTooLong) {
+            return;
+        case ConvertResult::TableNameTooLong:
             // The output path always holds the backslash before the table's name.
             showFileMessage(dialog, IDS_TABLE_NAME_TOO_LONG, path, std::strrchr(output, '\\') + 1,
                             kTableNameMax);
-        } else if (result != ConvertResult::Ok) {
+            return;
+        default:
             showFileMessage(dialog, IDS_CONVERT_FAILED, path);
+            return;
+    }
+}
+
+// Converts file index of the drop into its table in the folder, or tells why not. *input counts the
+// readable names so far, which noteDrop noted in the same order.
+void convertDropped(HWND dialog,
+                    const DropList& names,
+                    UINT index,
+                    BatchFiles* files,
+                    std::size_t* input,
+                    const char* folder,
+                    const char* separator) {
+    char path[kDroppedPathSize] = {};
+    wchar_t wide[kDroppedWideSize] = {};
+    const ExactText read = readDropName(names, index, path, wide);
+    if (read == ExactText::TooLong) {
+        showTooLong(dialog, wide);
+        return;
+    }
+    if (read == ExactText::Unreadable) {
+        showWideFileMessage(dialog, IDS_NAME_UNREADABLE, wide);
+        return;
+    }
+    char output[kOutputPathSize];
+    outputPathFor(folder, path, output);
+    // Shown before converting, so during a long file the user sees which one is written.
+    setStatusLine(dialog, output);
+    TextRefusal refusal = {};
+    const ConvertResult result = batchConvert(files, (*input)++, output, separator, &refusal);
+    showResult(dialog, result, path, wide, output, refusal);
+}
+
+int runBatch(HWND dialog, HDROP drop) {
+    const char* separator = separatorChosen(dialog);
+    char folder[kFolderPathSize] = {};
+    int refused = settleFolder(dialog, folder);
+    if (refused == 0) {
+        // A block that holds no whole list of names gives no names, as an empty drop.
+        openDropList(drop, &batches.names);
+        BatchFiles files = {};
+        refused = noteDrop(dialog, batches.names, folder, &files);
+        std::size_t input = 0;
+        for (UINT i = 0; refused == 0 && i < batches.names.count; ++i) {
+            convertDropped(dialog, batches.names, i, &files, &input, folder, separator);
+        }
+        closeDropList(&batches.names);
+        batchClose(&files);
+        if (refused == 0) {
+            paintStatusLine(dialog);
         }
     }
-    closeDropList(&files.names);
-    paintStatusLine(dialog);
     DragFinish(drop);
-    return 0;
+    return refused;
 }
 
 // A drop that arrives during a box of the running batch. A drop beyond the waiting ones is

@@ -151,6 +151,16 @@ ExactText readDropName(const DropList& list,
     return read;
 }
 
+std::size_t dropNamesUtf8Bytes(const DropList& list) {
+    if (list.count == 0) {
+        return 0;
+    }
+    // A UTF-16 unit or a code page 932 byte takes at most kUtf8PerUnit bytes of UTF-8 (a
+    // half-width katakana, one byte, takes three), and a NUL one.
+    const std::size_t unitSize = list.wide ? sizeof(wchar_t) : 1;
+    return (list.size - list.at[0]) / unitSize * kUtf8PerUnit;
+}
+
 void closeDropList(DropList* list) {
     if (list->block != nullptr) {
         GlobalUnlock(list->drop);

@@ -41,5 +41,9 @@ ExactText readDropName(const DropList& list,
                        char (&path)[kDroppedPathSize],
                        wchar_t (&wide)[kDroppedWideSize]);
 
+// At most this many bytes hold the UTF-8 forms of all the names of an open list that
+// readDropName gives Ok, each with its NUL.
+std::size_t dropNamesUtf8Bytes(const DropList& list);
+
 // Unlocks the block of a list that openDropList opened; the drop itself is still to release.
 void closeDropList(DropList* list);

@@ -64,8 +64,9 @@ void wideFromUtf8(const char* text, wchar_t* out, std::size_t size);
 
 // Converts every file of one drop into the output folder with the chosen separator and releases
 // the drop. Names and folders may be in any script. 0 when the batch ran; 1 when the folder text
-// was refused (too long, unreadable, a name Windows would change), the folder could not be made
-// or the drop holds more files than a batch tracks (nothing converted). Failures reach the user
+// was refused (too long, unreadable, a name Windows would change), the folder could not be made,
+// the drop holds more files than a batch tracks or the memory for their bookkeeping could not be
+// had (nothing converted). Failures reach the user
 // as message boxes. A path too long or unreadable is not opened; no table replaces one of the
 // drop's own files or a table the batch wrote. A drop that arrives while a batch runs (during one
 // of its boxes) is held and runs as its own batch once the running one has ended: 0 when held, 1

@@ -1,0 +1,205 @@
+// The files of one batch: copies of their paths in one block, their stamps and identities read
+// only when a table's name leads to an existing file, and each at most once.
+
+#include "batch/batch.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Asks what is at path: its stamp, and its identity too when identify is set. False when it
+// is no file or cannot be told.
+bool askFile(const char* path, FsFileInfo* info, bool identify) {
+    FsFile file;
+    if (fsOpenToAsk(path, &file) != FsProbe::Found) {
+        return false;
+    }
+    const bool told = identify ? fsQueryId(file, info) : fsQueryStamp(file, info);
+    fsClose(file);
+    return told && info->kind == FsKind::File;
+}
+
+// Copies path into the block and gives where it begins; false when it does not fit.
+bool keepPath(BatchFiles* files, const char* path, std::size_t* at) {
+    const std::size_t size = std::strlen(path) + 1;
+    if (size > files->pathMax - files->pathUsed) {
+        return false;
+    }
+    *at = files->pathUsed;
+    std::memcpy(files->paths + files->pathUsed, path, size);
+    files->pathUsed += size;
+    return true;
+}
+
+// The stamp of every input not yet asked that can be; the others are none of the batch's files.
+void stampInputs(BatchFiles* files) {
+    for (std::size_t i = files->inputsAsked; i < files->inputCount; ++i) {
+        BatchFile& known = files->inputs[i];
+        FsFileInfo info;
+        known.stamped = askFile(files->paths + known.path, &info, false);
+        if (known.stamped) {
+            known.stamp = info.stamp;
+        }
+    }
+    files->inputsAsked = files->inputCount;
+}
+
+enum class Found { No, Yes, CannotTell };
+
+// The existing file a table's name leads to, its identity read once some stamp is alike.
+struct Existing {
+    FsFile file;
+    FsFileInfo* info;
+    bool identified;
+};
+
+// Whether one of the count files from known is the existing one; *which gets its number.
+Found findAmong(const BatchFiles& files,
+                BatchFile* known,
+                std::size_t count,
+                Existing* existing,
+                std::size_t* which) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!known[k].stamped || !stampsMayMatch(known[k].stamp, existing->info->stamp)) {
+            continue;
+        }
+        if (!existing->identified && !fsQueryId(existing->file, existing->info)) {
+            return Found::CannotTell;
+        }
+        existing->identified = true;
+        if (!known[k].identified) {
+            FsFileInfo about;
+            if (!askFile(files.paths + known[k].path, &about, true)) {
+                return Found::CannotTell;
+            }
+            known[k].id = about.id;
+            known[k].identified = true;
+        }
+        if (sameFileId(known[k].id, existing->info->id)) {
+            *which = k;
+            return Found::Yes;
+        }
+    }
+    return Found::No;
+}
+
+// The table of one input of the batch, as convertFile's guard sees it.
+struct Converting {
+    BatchFiles* files;
+    std::size_t input;
+};
+
+ConvertResult checkExisting(void* context, FsFile existing, FsFileInfo* info) {
+    const auto* converting = static_cast<const Converting*>(context);
+    switch (batchClassify(converting->files, converting->input, existing, info)) {
+        case FileOfBatch::Other:
+            return ConvertResult::Ok;
+        case FileOfBatch::AnotherInput:
+            return ConvertResult::IsBatchInput;
+        case FileOfBatch::Table:
+            return ConvertResult::AlreadyWritten;
+        case FileOfBatch::TheInput:
+        case FileOfBatch::CannotTell:
+            break;
+    }
+    return ConvertResult::OutputOpenFailed;
+}
+
+}  // namespace
+
+bool batchOpen(BatchFiles* files, std::size_t fileCount, std::size_t pathBytes) {
+    *files = BatchFiles{};
+    const std::size_t most = SIZE_MAX;
+    if (fileCount > most / (2 * sizeof(BatchFile))) {
+        return false;
+    }
+    const std::size_t entries = 2 * fileCount * sizeof(BatchFile);
+    if (pathBytes > most - entries) {
+        return false;
+    }
+    // One block: the entries first, where malloc's alignment serves them, then the paths.
+    void* block = std::malloc(entries + pathBytes + 1);
+    if (block == nullptr) {
+        return false;
+    }
+    files->block = block;
+    files->inputs = static_cast<BatchFile*>(block);
+    files->tables = files->inputs + fileCount;
+    files->paths = static_cast<char*>(block) + entries;
+    files->fileMax = fileCount;
+    files->pathMax = pathBytes;
+    return true;
+}
+
+void batchClose(BatchFiles* files) {
+    std::free(files->block);
+    *files = BatchFiles{};
+}
+
+bool batchNoteInput(BatchFiles* files, const char* path) {
+    std::size_t at = 0;
+    if (files->inputCount == files->fileMax || !keepPath(files, path, &at)) {
+        files->lost = true;
+        return false;
+    }
+    files->inputs[files->inputCount++] = BatchFile{at, {}, {}, false, false};
+    return true;
+}
+
+bool batchNoteTable(BatchFiles* files, const char* path, FsStamp stamp) {
+    std::size_t at = 0;
+    if (files->tableCount == files->fileMax || !keepPath(files, path, &at)) {
+        files->lost = true;
+        return false;
+    }
+    files->tables[files->tableCount++] = BatchFile{at, stamp, {}, true, false};
+    return true;
+}
+
+FileOfBatch batchClassify(BatchFiles* files, std::size_t input, FsFile existing, FsFileInfo* info) {
+    if (files->lost) {
+        return FileOfBatch::CannotTell;
+    }
+    stampInputs(files);
+    Existing asked{existing, info, false};
+    std::size_t which = 0;
+    switch (findAmong(*files, files->inputs, files->inputCount, &asked, &which)) {
+        case Found::Yes:
+            return which == input ? FileOfBatch::TheInput : FileOfBatch::AnotherInput;
+        case Found::CannotTell:
+            return FileOfBatch::CannotTell;
+        case Found::No:
+            break;
+    }
+    switch (findAmong(*files, files->tables, files->tableCount, &asked, &which)) {
+        case Found::Yes:
+            return FileOfBatch::Table;
+        case Found::CannotTell:
+            return FileOfBatch::CannotTell;
+        case Found::No:
+            break;
+    }
+    return FileOfBatch::Other;
+}
+
+ConvertResult batchConvert(BatchFiles* files,
+                           std::size_t input,
+                           const char* outputPath,
+                           const char* separator,
+                           TextRefusal* refusal) {
+    if (input >= files->inputCount) {
+        return ConvertResult::InputOpenFailed;
+    }
+    Converting converting{files, input};
+    FsStamp placed{};
+    TableGuard guard{checkExisting, &converting, &placed, false};
+    const ConvertResult result = convertFile(files->paths + files->inputs[input].path, outputPath,
+                                             separator, &guard, refusal);
+    // An empty list beside an old table leaves that table, which is none of this batch's.
+    if (guard.tablePlaced) {
+        batchNoteTable(files, outputPath, placed);
+    }
+    return result;
+}
