@@ -73,7 +73,8 @@ ExactText readFolderText(HWND dialog,
 // the batch forms is absolute and reaches the file system as it is. It is resolved as an output
 // path beside it would be (the text and a backslash): "C:" is the drive's root, an empty text the
 // current drive's, "out" and "C:out" lie in the current directories; "." and ".." parts go and
-// slashes become backslashes. TooLong when the result is longer than a folder text may be.
+// slashes become backslashes. TooLong when the result is longer than a folder text may be (or
+// when Windows cannot make it absolute at all).
 ExactText absoluteFolder(const char* folder, char (&absolute)[kFolderPathSize]) {
     wchar_t wide[kFolderWideSize + 1];
     wideFromUtf8(folder, wide, kFolderWideSize);
