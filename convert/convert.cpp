@@ -258,31 +258,33 @@ ConvertResult checkOutputName(const char* outputPath,
     return result;
 }
 
-// Writes the table of what source gives into temp, closes it and moves it over outputPath when it
-// is to stay, its stamp into *placed when asked; the temporary file is gone either way.
-ConvertResult writeTable(const char* outputPath,
-                         ByteSource source,
-                         FsTemp* temp,
-                         const char* separator,
-                         FsStamp* placed) {
+// Writes the table of what source gives into temp and moves it over its table when it is to stay,
+// its stamp into *placed when asked; the temporary file is gone either way.
+ConvertResult writeTable(ByteSource source, FsTemp* temp, const char* separator, FsStamp* placed) {
     ConvertResult result = convertStreams(source, ByteSink{writeOpenFile, &temp->file}, separator);
     FsFileInfo table;
     if (placed != nullptr && result != ConvertResult::ReadFailed &&
         !fsQueryStamp(temp->file, &table)) {
         result = ConvertResult::WriteFailed;  // a table that could not be recorded
     }
-    if (!fsClose(temp->file) && result != ConvertResult::ReadFailed) {
-        result = ConvertResult::WriteFailed;
-    }
-    const bool keep = result == ConvertResult::Ok || result == ConvertResult::EmptyInput;
-    if (keep && fsReplaceWithTemp(outputPath, *temp)) {
-        if (placed != nullptr) {
-            *placed = table.stamp;
-        }
+    if (result != ConvertResult::Ok && result != ConvertResult::EmptyInput) {
+        fsRemoveTemp(temp);
         return result;
     }
-    fsRemoveTemp(outputPath, *temp);
-    return keep ? ConvertResult::WriteFailed : result;
+    switch (fsReplaceWithTemp(temp)) {
+        case FsPlace::Placed:
+            if (placed != nullptr) {
+                *placed = table.stamp;
+            }
+            return result;
+        case FsPlace::InUse:
+            return ConvertResult::TableInUse;
+        case FsPlace::ReadOnly:
+            return ConvertResult::TableReadOnly;
+        case FsPlace::Failed:
+            break;
+    }
+    return ConvertResult::WriteFailed;
 }
 
 }  // namespace
@@ -329,8 +331,7 @@ ConvertResult convertFile(const char* inputPath,
         result = ConvertResult::OutputOpenFailed;
     }
     if (result == ConvertResult::Ok) {
-        result = writeTable(outputPath, source, &temp, separator,
-                            guard != nullptr ? guard->placed : nullptr);
+        result = writeTable(source, &temp, separator, guard != nullptr ? guard->placed : nullptr);
     }
     fsClose(in);
     return result;

@@ -22,6 +22,9 @@ enum class ConvertResult : int {
                            // was touched
     NotShiftJisText = 8,   // a UTF-8 list holds a character that code page 932 has no form for;
                            // the table's name was not touched
+    TableInUse = 12,       // the whole new table could not replace the old one, which another
+                           // program holds open; the old table keeps its bytes
+    TableReadOnly = 13,    // the same for an old table marked read-only
 };
 
 // Where a list refused with NotShiftJisText holds its first such character.
@@ -48,8 +51,10 @@ ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separ
 
 // Converts the track list at inputPath into a new tag table and moves it over outputPath (both
 // UTF-8 paths) only once it is whole (a table of Ok or EmptyInput); on every other result
-// nothing takes that name and an old table there keeps its bytes. The new table is written beside outputPath, so the
-// move is one rename: a link at outputPath is replaced, never written through. Never touches
+// nothing takes that name and an old table there keeps its bytes (TableInUse and TableReadOnly:
+// a whole table that the old one's state kept out), and no temporary file is left. The new table
+// is written beside outputPath, so the move is one rename: a link at outputPath is replaced,
+// never written through. Never touches
 // the input: a name that leads to the input itself gives OutputOpenFailed. Identities are read
 // only when outputPath leads to an existing file whose stamp is alike the input's (a name with
 // nothing there is no input and no earlier table, and unlike stamps are two files).
