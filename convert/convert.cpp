@@ -254,6 +254,10 @@ ConvertResult checkOutputName(const char* outputPath,
     } else if (guard != nullptr) {
         result = guard->checkExisting(guard->context, existing, &there);
     }
+    // A table marked read-only is kept as it is, on every system (some would rename over it).
+    if (result == ConvertResult::Ok && there.readOnly) {
+        result = ConvertResult::TableReadOnly;
+    }
     fsClose(existing);
     return result;
 }

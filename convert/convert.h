@@ -24,7 +24,8 @@ enum class ConvertResult : int {
                            // the table's name was not touched
     TableInUse = 12,       // the whole new table could not replace the old one, which another
                            // program holds open; the old table keeps its bytes
-    TableReadOnly = 13,    // the same for an old table marked read-only
+    TableReadOnly = 13,    // the old table is marked read-only and keeps its bytes; no new one
+                           // takes its name
 };
 
 // Where a list refused with NotShiftJisText holds its first such character.

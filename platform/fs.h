@@ -54,14 +54,15 @@ struct FsFileInfo {
     FileId id;
     FsKind kind;
     FsStamp stamp;
+    bool readOnly;  // marked read-only (Windows' attribute; no owner's write bit elsewhere)
 };
 
 // Opens an existing file for reading. False when it cannot be opened; a folder may open on
 // some systems (never on Windows).
 bool fsOpenForReading(const char* path, FsFile* file);
 
-// The kind and, for a file, the stamp of an open file, without its identity (a cheap question
-// everywhere). info->id is left as it is.
+// The kind and, for a file, the stamp and read-only mark of an open file, without its identity
+// (a cheap question everywhere). info->id is left as it is.
 bool fsQueryStamp(FsFile file, FsFileInfo* info);
 
 // The identity of an open file (info->id). Under Wine this costs about as much as writing a

@@ -20,6 +20,7 @@ void describe(const struct stat& st, FsFileInfo* info) {
                  : S_ISDIR(st.st_mode) ? FsKind::Folder
                                        : FsKind::Device;
     info->stamp.size = static_cast<std::uint64_t>(st.st_size);
+    info->readOnly = (st.st_mode & S_IWUSR) == 0;
     info->stamp.written = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 10000000 +
                           static_cast<std::int64_t>(st.st_mtim.tv_nsec) / 100;
 }

@@ -80,6 +80,7 @@ bool stamp(HANDLE h, FsFileInfo* info) {
     if (GetFileType(h) != FILE_TYPE_DISK) {
         info->kind = FsKind::Device;
         info->stamp = FsStamp{0, 0};
+        info->readOnly = false;
         return true;
     }
     FILE_BASIC_INFO basic;
@@ -91,6 +92,7 @@ bool stamp(HANDLE h, FsFileInfo* info) {
     info->kind = standard.Directory ? FsKind::Folder : FsKind::File;
     info->stamp.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
     info->stamp.written = basic.LastWriteTime.QuadPart;
+    info->readOnly = (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     return true;
 }
 
@@ -223,7 +225,8 @@ std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* faile
     DWORD got = 0;
     const DWORD want = static_cast<DWORD>(cap < kLargestTransfer ? cap : kLargestTransfer);
     if (ReadFile(win32Handle(file), dst, want, &got, nullptr) == 0) {
-        *failed = true;
+        // A pipe whose writer has closed its end reads so: that is its end, not a failure.
+        *failed = GetLastError() != ERROR_BROKEN_PIPE;
         return 0;
     }
     return got;

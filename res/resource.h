@@ -30,3 +30,5 @@
     15  // format: a dropped path, a line, a character CP 932 lacks, its code
 #define IDS_NAME_UNREADABLE 16    // format: a dropped path that is no text (a lone surrogate)
 #define IDS_FOLDER_UNREADABLE 17  // format: a folder text that is no text (a lone surrogate)
+#define IDS_TABLE_IN_USE 21       // format: a dropped path and its table, held by another program
+#define IDS_TABLE_READ_ONLY 22    // format: a dropped path and its table, marked read-only

@@ -264,6 +264,10 @@ int runBatch(HWND dialog, HDROP drop) {
             showFileMessage(dialog, IDS_ALREADY_WRITTEN, path, output);
         } else if (result == ConvertResult::IsBatchInput) {
             showFileMessage(dialog, IDS_TABLE_IS_DROPPED, path, output);
+        } else if (result == ConvertResult::TableInUse) {
+            showFileMessage(dialog, IDS_TABLE_IN_USE, path, output);
+        } else if (result == ConvertResult::TableReadOnly) {
+            showFileMessage(dialog, IDS_TABLE_READ_ONLY, path, output);
         } else if (result == ConvertResult::NotShiftJisText) {
             showTextNotShiftJis(dialog, wide, refusal.line, refusal.codePoint);
         } else if (result != ConvertResult::Ok) {

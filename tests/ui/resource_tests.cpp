@@ -152,18 +152,23 @@ TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
     const struct {
         UINT id;
         std::string text;
-    } strings[] = {{IDS_NO_MEMORY, texts::kNoMemory},
-                   {IDS_NO_CURRENT_DIR, texts::kNoCurrentDir},
-                   {IDS_OUTDIR_FAILED, texts::kOutdirFailed},
-                   {IDS_FOLDER_TOO_LONG, texts::kFolderTooLong},
-                   {IDS_NAME_UNREADABLE, "%s" + texts::kNameUnreadableAfter},
-                   {IDS_FOLDER_UNREADABLE, "%s" + texts::kFolderUnreadableAfter}};
+    } strings[] = {
+        {IDS_NO_MEMORY, texts::kNoMemory},
+        {IDS_NO_CURRENT_DIR, texts::kNoCurrentDir},
+        {IDS_OUTDIR_FAILED, texts::kOutdirFailed},
+        {IDS_FOLDER_TOO_LONG, texts::kFolderTooLong},
+        {IDS_NAME_UNREADABLE, "%s" + texts::kNameUnreadableAfter},
+        {IDS_FOLDER_UNREADABLE, "%s" + texts::kFolderUnreadableAfter},
+        {IDS_TABLE_IN_USE, "%s" + texts::kTableHeldMiddle + "%s" + texts::kTableInUseAfter},
+        {IDS_TABLE_READ_ONLY, "%s" + texts::kTableHeldMiddle + "%s" + texts::kTableReadOnlyAfter}};
     EXPECT_EQ(IDS_NO_MEMORY, 1);
     EXPECT_EQ(IDS_NO_CURRENT_DIR, 2);
     EXPECT_EQ(IDS_OUTDIR_FAILED, 4);
     EXPECT_EQ(IDS_FOLDER_TOO_LONG, 9);
     EXPECT_EQ(IDS_NAME_UNREADABLE, 16);
     EXPECT_EQ(IDS_FOLDER_UNREADABLE, 17);
+    EXPECT_EQ(IDS_TABLE_IN_USE, 21);
+    EXPECT_EQ(IDS_TABLE_READ_ONLY, 22);
     for (const Module& m : modules()) {
         SCOPED_TRACE(m.name);
         // Ids 0-15 share string block 1, 16-31 block 2.
