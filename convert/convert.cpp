@@ -230,8 +230,8 @@ int isTheInput(FsFile in, FsFileInfo input, FsFile existing, FsFileInfo* there) 
 }
 
 // Whether outputPath may take a new table for the open input (of kind and stamp input): Ok when
-// nothing is there, or when what is there is a file that is not the input and that guard lets
-// go.
+// nothing is there, or when what is there is a file that is not the input, not read-only, and
+// that guard lets go.
 ConvertResult checkOutputName(const char* outputPath,
                               FsFile in,
                               const FsFileInfo& input,

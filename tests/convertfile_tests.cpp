@@ -521,6 +521,19 @@ TEST_F(ConvertFile, AKilledConversionLeavesNothingAndDisturbsNoOther) {
 #endif
 
 #ifndef _WIN32
+// A table without its owner's write bit is kept as it is, as Windows keeps a read-only one,
+// though rename would go over it.
+TEST_F(ConvertFile, AReadOnlyTableIsKeptWhole) {
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    ASSERT_TRUE(writeBytes(out, "old table"));
+    ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::TableReadOnly);
+    EXPECT_EQ(readBytes(out), "old table");
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
+}
+#endif
+
+#ifndef _WIN32
 // A device is no table: its name is refused and nothing is written to it or beside it.
 TEST_F(ConvertFile, ADeviceIsNoTable) {
     ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
