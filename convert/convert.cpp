@@ -249,9 +249,9 @@ std::size_t nameUnits(const char* path) {
 }
 
 // Whether outputPath may take a new table for the open input (of kind and stamp input): Ok when
-// nothing is there, or when what is there is a file that is not the input and that guard lets
-// go; *tableThere tells which. TableNameTooLong for a name no file system may take, or that
-// this one refuses.
+// nothing is there, or when what is there is a file that is not the input, not read-only, and
+// that guard lets go; *tableThere tells which. TableNameTooLong for a name no file system may
+// take, or that this one refuses.
 ConvertResult checkOutputName(const char* outputPath,
                               FsFile in,
                               const FsFileInfo& input,
@@ -281,16 +281,19 @@ ConvertResult checkOutputName(const char* outputPath,
     } else if (guard != nullptr) {
         result = guard->checkExisting(guard->context, existing, &there);
     }
+    // A table marked read-only is kept as it is, on every system (some would rename over it).
+    if (result == ConvertResult::Ok && there.readOnly) {
+        result = ConvertResult::TableReadOnly;
+    }
     fsClose(existing);
     *tableThere = result == ConvertResult::Ok;
     return result;
 }
 
-// Writes the table of what source gives into temp, closes it and moves it over outputPath when it
-// is to stay (an empty one only where no table is there), its stamp into *placed when asked and
-// whether it was placed into *tablePlaced; the temporary file is gone either way.
-ConvertResult writeTable(const char* outputPath,
-                         ByteSource source,
+// Writes the table of what source gives into temp and moves it over its table when it is to stay
+// (an empty one only where no table is there), its stamp into *placed when asked and whether it
+// was placed into *tablePlaced; the temporary file is gone either way.
+ConvertResult writeTable(ByteSource source,
                          FsTemp* temp,
                          const char* separator,
                          bool tableThere,
@@ -302,21 +305,28 @@ ConvertResult writeTable(const char* outputPath,
         !fsQueryStamp(temp->file, &table)) {
         result = ConvertResult::WriteFailed;  // a table that could not be recorded
     }
-    if (!fsClose(temp->file) && result != ConvertResult::ReadFailed) {
-        result = ConvertResult::WriteFailed;
-    }
     // An empty list says nothing of the tracks: the table it would replace stays.
     const bool keep =
         result == ConvertResult::Ok || (result == ConvertResult::EmptyInput && !tableThere);
-    if (keep && fsReplaceWithTemp(outputPath, *temp)) {
-        if (placed != nullptr) {
-            *placed = table.stamp;
-        }
-        *tablePlaced = true;
+    if (!keep) {
+        fsRemoveTemp(temp);
         return result;
     }
-    fsRemoveTemp(outputPath, *temp);
-    return keep ? ConvertResult::WriteFailed : result;
+    switch (fsReplaceWithTemp(temp)) {
+        case FsPlace::Placed:
+            if (placed != nullptr) {
+                *placed = table.stamp;
+            }
+            *tablePlaced = true;
+            return result;
+        case FsPlace::InUse:
+            return ConvertResult::TableInUse;
+        case FsPlace::ReadOnly:
+            return ConvertResult::TableReadOnly;
+        case FsPlace::Failed:
+            break;
+    }
+    return ConvertResult::WriteFailed;
 }
 
 // The name a refusal gives the list's form.
@@ -372,7 +382,7 @@ ConvertResult convertFile(const char* inputPath,
         result = ConvertResult::OutputOpenFailed;
     }
     if (result == ConvertResult::Ok) {
-        result = writeTable(outputPath, source, &temp, separator, tableThere,
+        result = writeTable(source, &temp, separator, tableThere,
                             guard != nullptr ? guard->placed : nullptr, &tablePlaced);
     }
     if (guard != nullptr) {

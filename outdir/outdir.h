@@ -4,6 +4,8 @@
 // Shift-JIS spells gets the results its Shift-JIS bytes would.
 #pragma once
 
+#include "platform/fs.h"
+
 #include <cstddef>
 
 // Every table's name ends in this, so no table is ever named like the track list it came from.
@@ -28,6 +30,10 @@ constexpr std::size_t kDroppedPathSize = kDroppedPathMax * kUtf8PerUnit + 1;
 constexpr std::size_t kBaseNameSize = kBaseNameMax * kUtf8PerUnit + 1;
 constexpr std::size_t kOutputPathSize =  // folder, backslash, base name, suffix
     (kFolderPathSize - 1) + 1 + (kBaseNameSize - 1) + (sizeof kTableSuffix - 1) + 1;
+// Every path the core forms is one the file-system seam takes.
+static_assert(kOutputPathSize <= kFsPathSize && kDroppedPathSize <= kFsPathSize &&
+                  kFolderPathSize <= kFsPathSize,
+              "the file-system seam must take every path the core forms");
 
 // Removes the spaces (U+0020) at the start and at the end of the whole folder text in place, as
 // the shell's address bar does with what is typed into it.

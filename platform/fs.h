@@ -54,6 +54,7 @@ struct FsFileInfo {
     FileId id;
     FsKind kind;
     FsStamp stamp;
+    bool readOnly;  // marked read-only (Windows' attribute; no owner's write bit elsewhere)
 };
 
 // Opens an existing file for reading. False when it cannot be opened; a folder may open on
@@ -61,8 +62,8 @@ struct FsFileInfo {
 // opens is to be asked (fsQueryStamp) before a byte is read, and only an FsKind::File read.
 bool fsOpenForReading(const char* path, FsFile* file);
 
-// The kind and, for a file, the stamp of an open file, without its identity (a cheap question
-// everywhere). info->id is left as it is.
+// The kind and, for a file, the stamp and read-only mark of an open file, without its identity
+// (a cheap question everywhere). info->id is left as it is.
 bool fsQueryStamp(FsFile file, FsFileInfo* info);
 
 // The identity of an open file (info->id). Under Wine this costs about as much as writing a
@@ -97,23 +98,53 @@ bool fsWrite(FsFile file, const unsigned char* src, std::size_t len);
 // Closes the file; false when the system reports a failure on closing.
 bool fsClose(FsFile file);
 
-// A new file beside a table, in the folder the table's path names, to be moved over the
-// table once it is whole. Its name, "vandrel-<process>-<n>.tmp", is no table's (tables end in
-// _csv.csv) and tells whose it is; made with exclusive creation, it never takes over a file
-// that is there already.
+// The longest path the seam is given, in bytes of UTF-8 with its NUL: the core's longest, an
+// output path (outdir/outdir.h checks that each of its paths fits).
+constexpr std::size_t kFsPathSize = 2320;
+
+// A temporary file's name alone, "vandrel-<process>-<n>.tmp": no table's name (tables end in
+// _csv.csv), and it tells whose it is.
 constexpr std::size_t kTempNameSize = 48;
+
+// A path as the system's own calls take it: UTF-16 on Windows, in its \\?\ form where long (an
+// output path, each byte at most one unit, made absolute below a current directory of as many
+// again, the \\?\UNC\ prefix and a temporary file's name); the UTF-8 bytes elsewhere.
+#ifdef _WIN32
+using FsNativeChar = wchar_t;
+constexpr std::size_t kFsNativePathSize = 2 * kFsPathSize + 8 + kTempNameSize;
+#else
+using FsNativeChar = char;
+constexpr std::size_t kFsNativePathSize = kFsPathSize + kTempNameSize;
+#endif
+
+// A new table being written beside the one it is to replace, open until it is placed or
+// removed. Both paths are in their native form, made once when it is created.
 struct FsTemp {
     FsFile file;
-    char name[kTempNameSize];  // the name alone, without the folder
+    FsNativeChar path[kFsNativePathSize];   // the temporary file itself
+    FsNativeChar table[kFsNativePathSize];  // the table it is to replace
 };
 
-// Creates and opens the temporary file beside path. False when it cannot be made.
+// Creates and opens a temporary file in the folder the table's path names, for writing and
+// fsQueryStamp. Made with exclusive creation under a fresh name: a name already taken (a
+// leftover, another running Vandrel's table being written) is passed over and never touched.
+// On Windows it deletes itself unless it is placed, so a killed process leaves nothing. False
+// when it cannot be made (nothing is left then).
 bool fsCreateTempBeside(const char* path, FsTemp* temp);
 
-// Moves the closed temporary file over path in one step, replacing what is there: a link at
-// path is itself replaced, and the file it leads to is never written. Never copies across
-// volumes. False when it could not be moved (the temporary file is still there).
-bool fsReplaceWithTemp(const char* path, const FsTemp& temp);
+enum class FsPlace : int {
+    Placed = 0,
+    InUse = 1,     // another program holds the table open (after retries for a moment)
+    ReadOnly = 2,  // the table is marked read-only
+    Failed = 3,
+};
 
-// Removes the closed temporary file beside path; false when it could not be removed.
-bool fsRemoveTemp(const char* path, const FsTemp& temp);
+// Moves the whole temporary file over its table in one step and closes it: a link at the table's
+// name is itself replaced, and the file it leads to is never written. Never copies across
+// volumes. On Windows the move goes through the file's own handle, so it is never without one.
+// Unless Placed, the old table is untouched and the temporary file is removed (left only where
+// the removal itself failed).
+FsPlace fsReplaceWithTemp(FsTemp* temp);
+
+// Closes the temporary file and removes it; false when it could not be removed.
+bool fsRemoveTemp(FsTemp* temp);

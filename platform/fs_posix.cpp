@@ -1,4 +1,5 @@
 #include "platform/fs.h"
+#include "platform/temp_name.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -19,22 +20,19 @@ void describe(const struct stat& st, FsFileInfo* info) {
                  : S_ISDIR(st.st_mode) ? FsKind::Folder
                                        : FsKind::Device;
     info->stamp.size = static_cast<std::uint64_t>(st.st_size);
+    info->readOnly = (st.st_mode & S_IWUSR) == 0;
     info->stamp.written = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 10000000 +
                           static_cast<std::int64_t>(st.st_mtim.tv_nsec) / 100;
 }
 
-// The path of name in the folder that holds path (in UTF-8, a "/" byte is always a "/"). False
-// when it does not fit.
-bool besidePath(const char* path, const char* name, char* out, std::size_t size) {
-    const char* slash = strrchr(path, '/');
-    const int folder = slash == nullptr ? 0 : static_cast<int>(slash - path) + 1;
-    const int n = snprintf(out, size, "%.*s%s", folder, path, name);
-    return n > 0 && static_cast<std::size_t>(n) < size;
+TempTry createExclusive(FsTemp* temp) {
+    int f;
+    do {
+        f = ::open(temp->path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (f < 0 && errno == EINTR);
+    temp->file.handle = f;
+    return f >= 0 ? TempTry::Made : errno == EEXIST ? TempTry::Taken : TempTry::Failed;
 }
-
-constexpr std::size_t kBesidePathSize = 4096;
-constexpr int kTempAttempts = 64;
-unsigned tempCounter = 0;
 
 }  // namespace
 
@@ -145,34 +143,33 @@ bool fsClose(FsFile file) {
 }
 
 bool fsCreateTempBeside(const char* path, FsTemp* temp) {
-    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-        snprintf(temp->name, sizeof temp->name, "vandrel-%ld-%u.tmp", static_cast<long>(::getpid()),
-                 ++tempCounter);
-        char tempPath[kBesidePathSize];
-        if (!besidePath(path, temp->name, tempPath, sizeof tempPath)) {
-            return false;
-        }
-        int f;
-        do {
-            f = ::open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        } while (f < 0 && errno == EINTR);
-        if (f >= 0) {
-            temp->file.handle = f;
-            return true;
-        }
-        if (errno != EEXIST) {
-            return false;
-        }
+    // In UTF-8 a "/" byte is always a "/": the folder is everything up to the last one.
+    const std::size_t length = strlen(path);
+    if (length >= kFsPathSize) {
+        return false;
     }
-    return false;
+    const char* slash = strrchr(path, '/');
+    const std::size_t folder = slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
+    memcpy(temp->table, path, length + 1);
+    memcpy(temp->path, path, folder);
+    return createUnderFreshName(temp, temp->path + folder, static_cast<unsigned long>(::getpid()),
+                                createExclusive);
 }
 
-bool fsReplaceWithTemp(const char* path, const FsTemp& temp) {
-    char tempPath[kBesidePathSize];
-    return besidePath(path, temp.name, tempPath, sizeof tempPath) && ::rename(tempPath, path) == 0;
+FsPlace fsReplaceWithTemp(FsTemp* temp) {
+    // A table that may not have reached the disk whole is never put in place.
+    if (::close(fd(temp->file)) != 0) {
+        ::unlink(temp->path);
+        return FsPlace::Failed;
+    }
+    if (::rename(temp->path, temp->table) == 0) {
+        return FsPlace::Placed;
+    }
+    ::unlink(temp->path);
+    return FsPlace::Failed;
 }
 
-bool fsRemoveTemp(const char* path, const FsTemp& temp) {
-    char tempPath[kBesidePathSize];
-    return besidePath(path, temp.name, tempPath, sizeof tempPath) && ::unlink(tempPath) == 0;
+bool fsRemoveTemp(FsTemp* temp) {
+    ::close(fd(temp->file));
+    return ::unlink(temp->path) == 0;
 }

@@ -1,7 +1,9 @@
 #include "platform/fs.h"
+#include "platform/temp_name.h"
 
 #include <windows.h>
-#include <cstdio>
+#include <cstddef>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -13,10 +15,8 @@ HANDLE win32Handle(FsFile file) {
 // ReadFile and WriteFile take a DWORD count.
 constexpr std::size_t kLargestTransfer = 1u << 30;
 
-// Room for the longest path the core forms (an output path of kOutputPathSize bytes of UTF-8, each
-// byte at most one UTF-16 unit), made absolute below a current directory of as many again, the
-// \\?\UNC\ prefix and a temporary file's name.
-constexpr std::size_t kWidePathSize = 4800;
+// Room for the longest path the core forms (see kFsNativePathSize).
+constexpr std::size_t kWidePathSize = kFsNativePathSize;
 
 bool isSlash(wchar_t c) {
     return c == L'\\' || c == L'/';
@@ -115,35 +115,12 @@ bool widePath(const char* path, wchar_t (&out)[kWidePathSize]) {
            namespacePath(full, out);
 }
 
-// The path of name (ASCII) in the folder that holds path: after the last backslash of the
-// path's \\?\ form.
-bool besidePath(const char* path, const char* name, wchar_t (&out)[kWidePathSize]) {
-    if (!widePath(path, out)) {
-        return false;
-    }
-    std::size_t folder = 0;
-    for (std::size_t i = 0; out[i] != L'\0'; ++i) {
-        if (out[i] == L'\\') {
-            folder = i + 1;
-        }
-    }
-    // The name is ASCII: each byte is its own unit.
-    for (std::size_t i = 0;; ++i) {
-        if (folder + i >= kWidePathSize) {
-            return false;
-        }
-        out[folder + i] = static_cast<unsigned char>(name[i]);
-        if (name[i] == '\0') {
-            return true;
-        }
-    }
-}
-
 bool stamp(HANDLE h, FsFileInfo* info) {
     // A device (a console, a pipe, a character device) has no stamp or identity to compare.
     if (GetFileType(h) != FILE_TYPE_DISK) {
         info->kind = FsKind::Device;
         info->stamp = FsStamp{0, 0};
+        info->readOnly = false;
         return true;
     }
     FILE_BASIC_INFO basic;
@@ -155,11 +132,61 @@ bool stamp(HANDLE h, FsFileInfo* info) {
     info->kind = standard.Directory ? FsKind::Folder : FsKind::File;
     info->stamp.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
     info->stamp.written = basic.LastWriteTime.QuadPart;
+    info->readOnly = (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     return true;
 }
 
-constexpr int kTempAttempts = 64;
-unsigned tempCounter = 0;
+// Marks the file to be deleted when its last handle closes (the handle needs DELETE access), or
+// clears the mark. Named by position: the member's name is also a macro of windows.h.
+bool markForDeletion(HANDLE h, bool deleted) {
+    FILE_DISPOSITION_INFO disposition = {static_cast<BOOLEAN>(deleted ? TRUE : FALSE)};
+    return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) !=
+           0;
+}
+
+// Nobody else needs the file while it is written: without sharing, no other program opens it, and
+// another Vandrel's search for a fresh name passes over it. It is marked at once, so whatever
+// ends the process before it is placed, the system deletes it. Writing alone does not grant
+// reading the attributes its stamp is taken from.
+TempTry createExclusive(FsTemp* temp) {
+    HANDLE h = CreateFileW(temp->path, GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE, 0, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? TempTry::Taken
+                                                                           : TempTry::Failed;
+    }
+    if (!markForDeletion(h, true)) {
+        CloseHandle(h);
+        DeleteFileW(temp->path);
+        return TempTry::Failed;
+    }
+    temp->file.handle = reinterpret_cast<std::intptr_t>(h);
+    return TempTry::Made;
+}
+
+// The rename's variable-length record: the target's full path follows the fixed part.
+union RenameRecord {
+    FILE_RENAME_INFO info;
+    unsigned char bytes[sizeof(FILE_RENAME_INFO) + kWidePathSize * sizeof(wchar_t)];
+};
+
+// Indexers and virus scanners open a new or changed file for a moment: a held table is tried
+// again after each of these pauses (half a second in all) before the user is told.
+constexpr DWORD kHeldTablePauses[] = {20, 40, 80, 160, 200};
+
+// Why the rename onto table failed with a refusal: the table is read-only, or held open (the
+// refusal Windows gives for both, and Wine for any open handle).
+FsPlace refusedBecause(const wchar_t* table) {
+    const DWORD attributes = GetFileAttributesW(table);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return FsPlace::InUse;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return FsPlace::Failed;
+    }
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? FsPlace::ReadOnly : FsPlace::InUse;
+}
 
 }  // namespace
 
@@ -241,7 +268,8 @@ std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* faile
     DWORD got = 0;
     const DWORD want = static_cast<DWORD>(cap < kLargestTransfer ? cap : kLargestTransfer);
     if (ReadFile(win32Handle(file), dst, want, &got, nullptr) == 0) {
-        *failed = true;
+        // A pipe whose writer has closed its end reads so: that is its end, not a failure.
+        *failed = GetLastError() != ERROR_BROKEN_PIPE;
         return 0;
     }
     return got;
@@ -270,38 +298,68 @@ bool fsClose(FsFile file) {
 }
 
 bool fsCreateTempBeside(const char* path, FsTemp* temp) {
-    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-        std::snprintf(temp->name, sizeof temp->name, "vandrel-%lu-%u.tmp",
-                      static_cast<unsigned long>(GetCurrentProcessId()), ++tempCounter);
-        wchar_t wide[kWidePathSize];
-        if (!besidePath(path, temp->name, wide)) {
-            return false;
-        }
-        // Nobody else needs it while it is written; it is removed or moved once closed.
-        // Writing alone does not grant reading the attributes its stamp is taken from.
-        HANDLE h = CreateFileW(wide, GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            temp->file.handle = reinterpret_cast<std::intptr_t>(h);
-            return true;
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
-            return false;
+    // The rename takes the table's full path, its \\?\ form; the temporary file goes into the
+    // same folder, after the last backslash of that form.
+    if (!widePath(path, temp->table)) {
+        return false;
+    }
+    std::size_t folder = 0;
+    for (std::size_t i = 0; temp->table[i] != L'\0'; ++i) {
+        temp->path[i] = temp->table[i];
+        if (temp->table[i] == L'\\') {
+            folder = i + 1;
         }
     }
-    return false;
+    temp->path[folder] = L'\0';
+    if (folder + kTempNameSize > kWidePathSize) {
+        return false;
+    }
+    return createUnderFreshName(temp, temp->path + folder,
+                                static_cast<unsigned long>(GetCurrentProcessId()), createExclusive);
 }
 
-bool fsReplaceWithTemp(const char* path, const FsTemp& temp) {
-    wchar_t from[kWidePathSize];
-    wchar_t to[kWidePathSize];
-    // No MOVEFILE_COPY_ALLOWED: beside the table the move is a rename, and it must never turn
-    // into a copy that can stop half way.
-    return besidePath(path, temp.name, from) && widePath(path, to) &&
-           MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+FsPlace fsReplaceWithTemp(FsTemp* temp) {
+    HANDLE h = win32Handle(temp->file);
+    const std::size_t length = std::wcslen(temp->table);
+    RenameRecord record;
+    record.info.ReplaceIfExists = TRUE;
+    record.info.RootDirectory = nullptr;
+    record.info.FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
+    std::memcpy(record.bytes + offsetof(FILE_RENAME_INFO, FileName), temp->table,
+                (length + 1) * sizeof(wchar_t));
+    const DWORD size =
+        static_cast<DWORD>(offsetof(FILE_RENAME_INFO, FileName) + (length + 1) * sizeof(wchar_t));
+    // The table is whole: from here on it is to stay, under its name once the rename is done.
+    if (!markForDeletion(h, false)) {
+        fsRemoveTemp(temp);
+        return FsPlace::Failed;
+    }
+    constexpr std::size_t pauses = sizeof kHeldTablePauses / sizeof kHeldTablePauses[0];
+    FsPlace why = FsPlace::Failed;
+    for (std::size_t pause = 0;; ++pause) {
+        // Through its own handle: no moment between closing and moving leaves it without one.
+        // No copy either way: beside the table a rename never crosses a volume.
+        if (SetFileInformationByHandle(h, FileRenameInfo, &record.info, size) != 0) {
+            CloseHandle(h);
+            return FsPlace::Placed;
+        }
+        const DWORD error = GetLastError();
+        const bool refused = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                             error == ERROR_ACCESS_DENIED;
+        why = refused ? refusedBecause(temp->table) : FsPlace::Failed;
+        if (why != FsPlace::InUse || pause == pauses) {
+            break;
+        }
+        Sleep(kHeldTablePauses[pause]);
+    }
+    fsRemoveTemp(temp);
+    return why;
 }
 
-bool fsRemoveTemp(const char* path, const FsTemp& temp) {
-    wchar_t wide[kWidePathSize];
-    return besidePath(path, temp.name, wide) && DeleteFileW(wide) != 0;
+bool fsRemoveTemp(FsTemp* temp) {
+    // Marked, its last handle takes it along; unmarked, it goes by its name once closed.
+    HANDLE h = win32Handle(temp->file);
+    const bool marked = markForDeletion(h, true);
+    const bool closed = CloseHandle(h) != 0;
+    return (marked && closed) || DeleteFileW(temp->path) != 0;
 }

@@ -32,3 +32,5 @@
 #define IDS_TEXT_UNREADABLE 18      // format: a dropped path, a line, the form its bytes break
 #define IDS_NOT_A_FILE 19           // format: a dropped path that is no file on disk (a device)
 #define IDS_TABLE_NAME_TOO_LONG 20  // format: a dropped path, its table's name, the longest name
+#define IDS_TABLE_IN_USE 21         // format: a dropped path and its table, held by another program
+#define IDS_TABLE_READ_ONLY 22      // format: a dropped path and its table, marked read-only

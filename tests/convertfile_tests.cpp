@@ -398,6 +398,177 @@ TEST_F(ConvertFile, ATableNameLongerThanANameMayBeIsRefused) {
     EXPECT_EQ(readBytes(out), "old");
 }
 
+#ifdef _WIN32
+// Opens path as a spreadsheet holds a table: reading, without FILE_SHARE_DELETE.
+HANDLE holdOpen(const std::string& path) {
+    return CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+DWORD WINAPI releaseSoon(void* holder) {
+    Sleep(100);
+    CloseHandle(static_cast<HANDLE>(holder));
+    return 0;
+}
+
+// A whole table that an old one held open or marked read-only keeps out: the result says which,
+// the old table keeps every byte and nothing is left beside it. A holder that lets go within
+// the moment the rename is tried again for is waited for.
+TEST_F(ConvertFile, AHeldOrReadOnlyTableIsKeptWholeAndToldApart) {
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    ASSERT_TRUE(writeBytes(out, "old table"));
+    const std::vector<std::string> names = {"list.txt", "list_csv.csv"};
+    HANDLE holder = holdOpen(out);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::TableInUse);
+    CloseHandle(holder);
+    EXPECT_EQ(readBytes(out), "old table");
+    EXPECT_EQ(entriesOf(dir), names);
+
+    ASSERT_NE(SetFileAttributesW(widePath(out).c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::TableReadOnly);
+    SetFileAttributesW(widePath(out).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(readBytes(out), "old table");
+    EXPECT_EQ(entriesOf(dir), names);
+
+    holder = holdOpen(out);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    HANDLE releaser = CreateThread(nullptr, 0, releaseSoon, holder, 0, nullptr);
+    ASSERT_NE(releaser, nullptr);
+    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::Ok);
+    WaitForSingleObject(releaser, INFINITE);
+    CloseHandle(releaser);
+    EXPECT_EQ(readBytes(out), "x,B,A,,-none-\r\n");
+    EXPECT_EQ(entriesOf(dir), names);
+}
+
+// A conversion in a process of its own (convert_child.exe beside this one), reading its list
+// from a pipe the test fills, so that it stops half way for as long as the test likes.
+struct ChildConversion {
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    PROCESS_INFORMATION process = {};
+
+    bool start(const std::string& table, int serial) {
+        const std::wstring name = L"\\\\.\\pipe\\vandrel-test-" +
+                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(serial);
+        pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                64 * 1024, 64 * 1024, 0, nullptr);
+        wchar_t exe[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::wstring child(exe, length);
+        child = child.substr(0, child.rfind(L'\\') + 1) + L"convert_child.exe";
+        std::wstring command = L"\"" + child + L"\" \"" + name + L"\" \"" + widePath(table) + L"\"";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        return pipe != INVALID_HANDLE_VALUE &&
+               CreateProcessW(child.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, &startup, &process) != 0 &&
+               (ConnectNamedPipe(pipe, nullptr) != 0 || GetLastError() == ERROR_PIPE_CONNECTED);
+    }
+    bool feed(const std::string& bytes) const {
+        DWORD put = 0;
+        return WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) !=
+                   0 &&
+               put == bytes.size();
+    }
+    // The child's result once its list has ended, or -1.
+    int finish() {
+        CloseHandle(pipe);
+        DWORD code = 0;
+        const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0 &&
+                           GetExitCodeProcess(process.hProcess, &code) != 0;
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return ended ? static_cast<int>(code) : -1;
+    }
+    void kill() {
+        TerminateProcess(process.hProcess, 99);
+        WaitForSingleObject(process.hProcess, 30000);
+        finish();
+    }
+};
+
+std::string trackRows(int from, int to) {
+    std::string rows;
+    for (int i = from; i <= to; ++i) {
+        rows += std::to_string(i) + " title of a track\r\n";
+    }
+    return rows;
+}
+
+// The temporary files in folder.
+std::size_t temporaryFiles(const std::string& folder) {
+    std::size_t found = 0;
+    for (const std::string& name : entriesOf(folder)) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) {
+            ++found;
+        }
+    }
+    return found;
+}
+
+// Waits until folder holds count temporary files; false after ten seconds.
+bool awaitTemporaryFiles(const std::string& folder, std::size_t count) {
+    for (int i = 0; i < 1000 && temporaryFiles(folder) != count; ++i) {
+        Sleep(10);
+    }
+    return temporaryFiles(folder) == count;
+}
+
+// Two processes write tables into one folder at once, this one in between, and one of them is
+// ended half way: the other two tables are whole, the ended one's old table keeps every byte,
+// and nothing else is left, at once and without any later cleaning.
+TEST_F(ConvertFile, AKilledConversionLeavesNothingAndDisturbsNoOther) {
+    const std::string first = joinPath(dir, "first_csv.csv");
+    const std::string killed = joinPath(dir, "killed_csv.csv");
+    const std::string old = "old table\r\n";
+    ASSERT_TRUE(writeBytes(first, old));
+    ASSERT_TRUE(writeBytes(killed, old));
+    // More than a block of rows, so the child has written part of its table.
+    const std::string head = "[A/B]\r\n" + trackRows(1, 20000);
+    ChildConversion writing;
+    ASSERT_TRUE(writing.start(first, 1));
+    ASSERT_TRUE(writing.feed(head));
+    ASSERT_TRUE(awaitTemporaryFiles(dir, 1));
+
+    ASSERT_TRUE(writeBytes(in, "[C/D]\r\n1 y\r\n"));
+    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::Ok);
+    EXPECT_EQ(readBytes(out), "y,D,C,,-none-\r\n");
+
+    ChildConversion ended;
+    ASSERT_TRUE(ended.start(killed, 2));
+    ASSERT_TRUE(ended.feed(head));
+    ASSERT_TRUE(awaitTemporaryFiles(dir, 2));
+    ended.kill();
+    EXPECT_EQ(temporaryFiles(dir), 1u) << "the ended conversion's file is gone, the other's kept";
+    EXPECT_EQ(readBytes(killed), old);
+
+    ASSERT_TRUE(writing.feed(trackRows(20001, 30000)));
+    EXPECT_EQ(writing.finish(), static_cast<int>(ConvertResult::Ok));
+    std::string table;
+    for (int i = 1; i <= 30000; ++i) {
+        table += "title of a track,B,A,,-none-\r\n";
+    }
+    EXPECT_EQ(readBytes(first) == table, true) << readBytes(first).size() << " bytes";
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"first_csv.csv", "killed_csv.csv",
+                                                        "list.txt", "list_csv.csv"}));
+}
+#endif
+
+#ifndef _WIN32
+// A table without its owner's write bit is kept as it is, as Windows keeps a read-only one,
+// though rename would go over it.
+TEST_F(ConvertFile, AReadOnlyTableIsKeptWhole) {
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    ASSERT_TRUE(writeBytes(out, "old table"));
+    ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+    EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::TableReadOnly);
+    EXPECT_EQ(readBytes(out), "old table");
+    EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
+}
+#endif
+
 #ifndef _WIN32
 // Where the file system's own limit is shorter than 255 units (255 bytes here), it says so, and
 // the name is refused as too long before anything is written: 100 kana are 108 units of name

@@ -175,6 +175,12 @@ void showResult(HWND dialog,
         case ConvertResult::NotShiftJisText:
             showTextNotShiftJis(dialog, wide, refusal.line, refusal.codePoint);
             return;
+        case ConvertResult::TableInUse:
+            showFileMessage(dialog, IDS_TABLE_IN_USE, path, output);
+            return;
+        case ConvertResult::TableReadOnly:
+            showFileMessage(dialog, IDS_TABLE_READ_ONLY, path, output);
+            return;
         case ConvertResult::NotUnicodeText:
             showTextUnreadable(dialog, wide, refusal.line, refusal.form);
             return;

@@ -648,6 +648,36 @@ TEST(DropVolumes, ADiskThatFillsUpLeavesTheOldTableWhole) {
     DeleteFileW(widePath(table).c_str());
 }
 
+// A table held open by another program (here this one, without FILE_SHARE_DELETE, as a
+// spreadsheet holds it) and a read-only table: each box names the table and says why, the old
+// tables keep every byte, and nothing else is left in the folder.
+TEST(DropVolumes, AHeldOrReadOnlyTableIsToldAndKeptWhole) {
+    Files f;
+    const std::string held = f.write("held.txt", trackList("H"));
+    const std::string locked = f.write("locked.txt", trackList("L"));
+    const std::string out = f.path("out");
+    ASSERT_TRUE(makeFolder(out));
+    const std::string heldTable = joinPath(out, "held_csv.csv");
+    const std::string lockedTable = joinPath(out, "locked_csv.csv");
+    ASSERT_TRUE(writeBytes(heldTable, "old held table"));
+    ASSERT_TRUE(writeBytes(lockedTable, "old read-only table"));
+    ASSERT_NE(SetFileAttributesW(widePath(lockedTable).c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    HANDLE holder =
+        CreateFileW(widePath(heldTable).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const auto before = snapshot(out);
+    const DropRun r = dropOnce(out, {held, locked});
+    CloseHandle(holder);
+    ASSERT_EQ(r.session.boxes.size(), 2u);
+    expectFailureBox(r.session.boxes[0],
+                     held + texts::kTableHeldMiddle + heldTable + texts::kTableInUseAfter);
+    expectFailureBox(r.session.boxes[1],
+                     locked + texts::kTableHeldMiddle + lockedTable + texts::kTableReadOnlyAfter);
+    EXPECT_EQ(snapshot(out), before);
+    SetFileAttributesW(widePath(lockedTable).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // An output folder on a file system mounted without a drive letter of its own (/dev/shm, seen
 // through Z:): tables are written there, an old one replaced, and a link to the input refused.
 TEST(DropVolumes, AFolderOnAMountWithoutADriveLetterWorks) {

@@ -38,10 +38,6 @@ Text repeated(const Text& piece, std::size_t times) {
     return all;
 }
 
-inline bool makeFolder(const std::string& path) {
-    return CreateDirectoryW(widePath(path).c_str(), nullptr) != FALSE;
-}
-
 // Focus back on the folder field, where it is after start; the Tab button keeps its check.
 inline void focusField(HWND dialog) {
     PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_OUTDIR)),

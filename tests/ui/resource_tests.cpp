@@ -152,17 +152,20 @@ TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
     const struct {
         UINT id;
         std::string text;
-    } strings[] = {{IDS_NO_MEMORY, texts::kNoMemory},
-                   {IDS_NO_CURRENT_DIR, texts::kNoCurrentDir},
-                   {IDS_OUTDIR_FAILED, texts::kOutdirFailed},
-                   {IDS_FOLDER_TOO_LONG, texts::kFolderTooLong},
-                   {IDS_NAME_UNREADABLE, "%s" + texts::kNameUnreadableAfter},
-                   {IDS_FOLDER_UNREADABLE, "%s" + texts::kFolderUnreadableAfter},
-                   {IDS_TEXT_UNREADABLE, texts::kTextUnreadable},
-                   {IDS_NOT_A_FILE, "%s" + texts::kNotAFileAfter},
-                   {IDS_TABLE_NAME_TOO_LONG, "%s" + texts::kTableNameTooLongMiddle + "%s" +
-                                                 texts::kTableNameTooLongLimit + "%u" +
-                                                 texts::kTableNameTooLongAfter}};
+    } strings[] = {
+        {IDS_NO_MEMORY, texts::kNoMemory},
+        {IDS_NO_CURRENT_DIR, texts::kNoCurrentDir},
+        {IDS_OUTDIR_FAILED, texts::kOutdirFailed},
+        {IDS_FOLDER_TOO_LONG, texts::kFolderTooLong},
+        {IDS_NAME_UNREADABLE, "%s" + texts::kNameUnreadableAfter},
+        {IDS_FOLDER_UNREADABLE, "%s" + texts::kFolderUnreadableAfter},
+        {IDS_TEXT_UNREADABLE, texts::kTextUnreadable},
+        {IDS_NOT_A_FILE, "%s" + texts::kNotAFileAfter},
+        {IDS_TABLE_NAME_TOO_LONG, "%s" + texts::kTableNameTooLongMiddle + "%s" +
+                                      texts::kTableNameTooLongLimit + "%u" +
+                                      texts::kTableNameTooLongAfter},
+        {IDS_TABLE_IN_USE, "%s" + texts::kTableHeldMiddle + "%s" + texts::kTableInUseAfter},
+        {IDS_TABLE_READ_ONLY, "%s" + texts::kTableHeldMiddle + "%s" + texts::kTableReadOnlyAfter}};
     EXPECT_EQ(IDS_NO_MEMORY, 1);
     EXPECT_EQ(IDS_NO_CURRENT_DIR, 2);
     EXPECT_EQ(IDS_OUTDIR_FAILED, 4);
@@ -172,6 +175,8 @@ TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
     EXPECT_EQ(IDS_TEXT_UNREADABLE, 18);
     EXPECT_EQ(IDS_NOT_A_FILE, 19);
     EXPECT_EQ(IDS_TABLE_NAME_TOO_LONG, 20);
+    EXPECT_EQ(IDS_TABLE_IN_USE, 21);
+    EXPECT_EQ(IDS_TABLE_READ_ONLY, 22);
     for (const Module& m : modules()) {
         SCOPED_TRACE(m.name);
         // Ids 0-15 share string block 1, 16-31 block 2.
