@@ -10,6 +10,13 @@
 // The message that carries a drop: wParam is a global atom naming the file (at most 255 units).
 constexpr const wchar_t* kDropMessageName = L"Vandrel test drop";
 
+// CMake defines drop_hook_EXPORTS for the DLL's own sources.
+#ifdef drop_hook_EXPORTS
+#define VANDREL_DROP_HOOK_API __declspec(dllexport)
+#else
+#define VANDREL_DROP_HOOK_API __declspec(dllimport)
+#endif
+
 // Hooks the messages sent to the windows of thread threadId: each drop sent to one of them is
 // posted to it as WM_DROPFILES. Gives the hook, or null.
-extern "C" __declspec(dllexport) HHOOK installDropHook(DWORD threadId);
+extern "C" VANDREL_DROP_HOOK_API HHOOK installDropHook(DWORD threadId);
