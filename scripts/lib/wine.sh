@@ -2,7 +2,8 @@
 #
 #   wine_use ARCH PREFIX     selects the loader for ARCH (win64 or win32) and the prefix, and
 #                            exports the environment: Japanese locale (code page 932), no debug
-#                            output, no Mono or Gecko installers
+#                            output, no Mono or Gecko installers, and the DLL overrides a test
+#                            asks for in VANDREL_WINEDLLOVERRIDES
 #   wine_prefix              makes the prefix on first use (once, under a lock) and refuses a
 #                            prefix made for the other architecture
 #   wine_run PROGRAM ARGS    runs a Windows program in the prefix
@@ -41,7 +42,9 @@ wine_use() {
     WINEPREFIX=$(realpath -m -- "$2") || return 2
     export WINEARCH=$arch WINEPREFIX WINELOADER=$WINE
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # A test may add overrides of its own (VANDREL_WINEDLLOVERRIDES, e.g. from ctest's ENVIRONMENT);
+    # a WINEDLLOVERRIDES of the caller's shell would make runs differ and is not taken.
+    export WINEDLLOVERRIDES="mscoree,mshtml=${VANDREL_WINEDLLOVERRIDES:+;$VANDREL_WINEDLLOVERRIDES}"
 }
 
 wine_prefix() {

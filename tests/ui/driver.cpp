@@ -49,26 +49,6 @@ bool isDialogWindow(HWND window) {
     return className(window) == "#32770";
 }
 
-struct ChildSearch {
-    const char* wantedClass;
-    HWND found;
-};
-
-BOOL CALLBACK findChildOfClass(HWND child, LPARAM param) {
-    auto* search = reinterpret_cast<ChildSearch*>(param);
-    if (className(child) == search->wantedClass) {
-        search->found = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND childOfClass(HWND parent, const char* wantedClass) {
-    ChildSearch search{wantedClass, nullptr};
-    EnumChildWindows(parent, findChildOfClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 struct BoxLook {
     int visibleButtons = 0;
     bool okVisible = false;
@@ -476,6 +456,42 @@ std::wstring wideText(const std::string& text) {
         MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
     wide.resize(n > 0 ? static_cast<std::size_t>(n) - 1 : 0);
     return wide;
+}
+
+namespace {
+
+struct ChildSearch {
+    const char* wantedClass;
+    HWND found;
+};
+
+BOOL CALLBACK findChildOfClass(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<ChildSearch*>(param);
+    if (className(child) == search->wantedClass) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND childOfClass(HWND parent, const char* wantedClass) {
+    ChildSearch search{wantedClass, nullptr};
+    EnumChildWindows(parent, findChildOfClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string testFolder() {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string path = self;
+    path.resize(path.find_last_of('\\'));
+    return path;
+}
+
+std::string vandrelExePath() {
+    return testFolder() + "\\..\\..\\ui\\Vandrel.exe";
 }
 
 std::wstring windowWideText(HWND window) {

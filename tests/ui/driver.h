@@ -80,8 +80,15 @@ HGLOBAL makeWideDrop(const std::vector<std::wstring>& paths);
 // A UTF-8 text as the window holds it: UTF-16, a long path never in its \\?\ form.
 std::wstring wideText(const std::string& text);
 
+// The folder of this test executable (the build's tests\ui), and Vandrel.exe as the build made
+// it, found from there.
+std::string testFolder();
+std::string vandrelExePath();
+
 // Readers of the live dialog; texts in UTF-8.
 std::string controlText(HWND dialog, int id);
 std::string windowText(HWND window);
 std::wstring windowWideText(HWND window);
 std::string className(HWND window);
+// The first window of class wantedClass among parent's children at any depth, or null.
+HWND childOfClass(HWND parent, const char* wantedClass);

@@ -19,14 +19,6 @@ namespace {
 
 const WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN);
 
-std::string vandrelExePath() {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    path.resize(path.find_last_of('\\'));
-    return path + "\\..\\..\\ui\\Vandrel.exe";
-}
-
 struct Module {
     const char* name;
     HMODULE handle;
