@@ -34,19 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(*p != '\r' && *p != '\n');
     }
 
-    cut = s;
-    cutToWholeChars(cut.data(), limit);
-    const std::size_t kept = std::strlen(cut.data());
-    check(kept <= limit && kept <= len && std::memcmp(cut.data(), s.data(), kept) == 0);
+    // The cut over the bytes alone, with no NUL after them to stop the walk.
+    std::unique_ptr<char[]> bare(new char[len]);
+    std::memcpy(bare.get(), s.data(), len);
+    const std::size_t kept = wholeCharsLength(bare.get(), len, limit);
+    check(kept <= limit && kept <= len);
     check(charStartsAt(s.data(), kept));
     if (kept < len) {
         // Only a character that did not fit was dropped.
         const std::size_t width = isLeadByte(static_cast<unsigned char>(s[kept])) ? 2 : 1;
         check(kept + width > limit);
     }
-    // The same cut over the bytes alone, with no NUL after them to stop the walk.
-    std::unique_ptr<char[]> bare(new char[len]);
-    std::memcpy(bare.get(), s.data(), len);
-    check(wholeCharsLength(bare.get(), len, limit) == kept);
     return 0;
 }

@@ -142,7 +142,7 @@ TEST(TrackList, WhichLinesAreTracks) {
         {"00000001 Title", row("Title")},
         {"000000000000 Title", ""},
         {"-0 Title", ""},
-        // A first digit other than 0, with runs the word reads whole and runs it does not.
+        // A first digit other than 0: values that fit, and ones that wrap round in 32 bits.
         {"1234567 Title", row("Title")},
         {"12345678 Title", row("Title")},
         {"3000000000 Title", ""},  // wraps around to a negative value

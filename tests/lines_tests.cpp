@@ -189,55 +189,56 @@ TEST(LineWriter, RowsGoOutInWholeBlocks) {
     }
 }
 
-const char* kThreeTracks = "[H/T]\r\n1 one\r\n2 two\r\n3 three\r\n";
-
-TEST(StreamFailures, AReadErrorPartWayIsReportedAndEarlierRowsStay) {
-    // The read after "2 two" fails, or one within "3 three": that line is cut off and goes.
-    for (const std::size_t into : {0u, 3u}) {
-        TestSource source;
-        source.data = kThreeTracks;
-        source.failAt = source.data.find("3 three") + into;
-        source.chunk = 3;
-        TestSink sink;
-        EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
-                  ConvertResult::ReadFailed);
-        EXPECT_EQ(sink.data, "one,T,H,,-none-\r\ntwo,T,H,,-none-\r\n") << into;
+// The outcome of a conversion whose source or sink fails at a given point, and the rows the
+// sink kept. A read that fails is judged before a write that fails, before an empty input.
+TEST(StreamFailures, EachFailureIsReportedAndEarlierRowsStay) {
+    const std::string three = "[H/T]\r\n1 one\r\n2 two\r\n3 three\r\n";
+    const std::string twoRows = "one,T,H,,-none-\r\ntwo,T,H,,-none-\r\n";
+    // A table larger than the writer's block, so writes fail both mid-way and at the flush.
+    std::string large = "[H/T]\r\n";
+    for (int i = 1; large.size() < 3 * kBlockSize; ++i) {
+        large += std::to_string(i) + " title\r\n";
     }
-}
-
-TEST(StreamFailures, AReadErrorBeforeTheFirstLineIsNoEmptyInput) {
-    TestSource source;
-    source.data = kThreeTracks;
-    source.failAt = 0;
-    TestSink sink;
-    EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
-              ConvertResult::ReadFailed);
-}
-
-TEST(StreamFailures, AWriteErrorIsReported) {
-    // The table is larger than the writer's block, so writes fail both mid-way and at the flush.
-    std::string data = "[H/T]\r\n";
-    for (int i = 1; data.size() < 3 * kBlockSize; ++i) {
-        data += std::to_string(i) + " title\r\n";
-    }
-    for (std::size_t failAfter : {0u, 1u}) {
+    const std::string threeRows = twoRows + "three,T,H,,-none-\r\n";
+    const std::string empty;
+    const std::size_t never = std::string::npos;
+    struct Case {
+        const char* what;
+        const std::string& data;
+        std::size_t readFailsAt;  // the source's byte where reading fails, or never
+        std::size_t chunk;        // the most bytes one read gives
+        std::size_t writesKept;   // the sink's writes that go well before every later one fails
+        ConvertResult result;
+        const char* rows;  // what the sink holds at the end, or null where it does not matter
+    };
+    const std::size_t third = three.find("3 three");
+    const Case cases[] = {
+        {"read fails before the third line", three, third, 3, never, ConvertResult::ReadFailed,
+         twoRows.c_str()},
+        {"read fails within the third line", three, third + 3, 3, never, ConvertResult::ReadFailed,
+         twoRows.c_str()},
+        {"read fails before the first line", three, 0, 1u << 20, never, ConvertResult::ReadFailed,
+         ""},
+        {"every write fails", large, never, 1u << 20, 0, ConvertResult::WriteFailed, nullptr},
+        {"the flush fails", large, never, 1u << 20, 1, ConvertResult::WriteFailed, nullptr},
+        {"a read failure outranks a write failure", large, 100, 1u << 20, 0,
+         ConvertResult::ReadFailed, nullptr},
+        {"nothing fails", three, never, 1u << 20, never, ConvertResult::Ok, threeRows.c_str()},
+        {"an empty list", empty, never, 1u << 20, never, ConvertResult::EmptyInput, ""},
+    };
+    for (const Case& c : cases) {
         TestSource source;
-        source.data = data;
+        source.data = c.data;
+        source.failAt = c.readFailsAt;
+        source.chunk = c.chunk;
         TestSink sink;
-        sink.failAfter = failAfter;
+        sink.failAfter = c.writesKept;
         EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
-                  ConvertResult::WriteFailed);
-    }
-}
-
-TEST(StreamFailures, ResultsWithoutFailures) {
-    for (const auto& c : {std::make_pair(std::string(kThreeTracks), ConvertResult::Ok),
-                          std::make_pair(std::string(), ConvertResult::EmptyInput)}) {
-        TestSource source;
-        source.data = c.first;
-        TestSink sink;
-        EXPECT_EQ(convertStreams(ByteSource{readTest, &source}, ByteSink{writeTest, &sink}, ","),
-                  c.second);
+                  c.result)
+            << c.what;
+        if (c.rows != nullptr) {
+            EXPECT_EQ(sink.data, c.rows) << c.what;
+        }
     }
 }
 

@@ -83,7 +83,7 @@ TEST(CharCount, CountsTwoByteCharactersOnce) {
     }
 }
 
-TEST(CutToWholeChars, NeverLeavesHalfACharacter) {
+TEST(WholeCharsLength, NeverLeavesHalfACharacter) {
     struct Case {
         const char* in;
         std::size_t max;
@@ -106,10 +106,9 @@ TEST(CutToWholeChars, NeverLeavesHalfACharacter) {
         {"a", 0, ""},
     };
     for (const Case& c : cases) {
-        char buf[32];
-        std::strcpy(buf, c.in);
-        cutToWholeChars(buf, c.max);
-        EXPECT_EQ(std::string(buf), std::string(c.out)) << showBytes(c.in) << " max " << c.max;
+        const std::size_t kept = wholeCharsLength(c.in, std::strlen(c.in), c.max);
+        EXPECT_EQ(std::string(c.in, kept), std::string(c.out))
+            << showBytes(c.in) << " max " << c.max;
     }
 }
 

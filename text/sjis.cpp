@@ -49,19 +49,6 @@ std::size_t wholeCharsLength(const char* s, std::size_t len, std::size_t maxByte
     return at;
 }
 
-std::size_t cutToWholeChars(char* s, std::size_t maxBytes) {
-    // The walk never looks further than one byte past the limit.
-    std::size_t len = 0;
-    while (len <= maxBytes && s[len] != '\0') {
-        ++len;
-    }
-    const std::size_t kept = wholeCharsLength(s, len, maxBytes);
-    if (kept < len) {
-        s[kept] = '\0';
-    }
-    return kept;
-}
-
 bool charStartsAt(const char* s, std::size_t pos) {
     std::size_t at = 0;
     while (at < pos && s[at] != '\0') {

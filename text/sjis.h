@@ -1,6 +1,9 @@
-// Shift-JIS (code page 932) byte rules. Every decision in Vandrel that must not cut a
-// two-byte character in half goes through these functions; nothing else restates them.
-// All strings are NUL-terminated byte strings; bytes are judged as unsigned.
+// Shift-JIS (code page 932) byte rules, written here once. The conversion cuts its fields and
+// finds the header's "]" and the note's colon with them, the drop's narrow names are cut with
+// them, and text/ builds its code page 932 and UTF-8 width rules on the lead-byte range; the
+// character walks (nextChar, cutAtLineEnd, charCount) are used only by the tests and the fuzz
+// targets, which hold the conversion's own byte loops against them. Strings are NUL-terminated byte
+// strings; bytes are judged as unsigned.
 #pragma once
 
 #include <cstddef>
@@ -41,13 +44,11 @@ inline std::size_t looseCharLength(const char* p) {
 // Number of characters in the loose walk; a lead byte directly before the NUL is not counted.
 std::size_t charCount(const char* s);
 
-// Cuts s in place to at most maxBytes bytes of whole characters of the loose walk. A lead byte
-// counts as two bytes wide when judging the fit, so a lead byte at byte maxBytes-1 is dropped even
-// when nothing follows it. A string shorter than maxBytes is unchanged. Gives the length kept.
-std::size_t cutToWholeChars(char* s, std::size_t maxBytes);
-
-// The length cutToWholeChars keeps of the len bytes at s, read as a string that ends there
-// (they hold no NUL). Reads no byte at or after s + len.
+// The length of the longest run of whole characters of the loose walk at the start of the len
+// bytes at s (they hold no NUL) that is at most maxBytes long. A lead byte counts as two bytes
+// wide when judging the fit, so a lead byte at byte maxBytes-1 is dropped even when nothing
+// follows it; a lead byte that ends the len bytes and fits stands alone. Reads no byte at or
+// after s + len.
 std::size_t wholeCharsLength(const char* s, std::size_t len, std::size_t maxBytes);
 
 // True when a character of the loose walk begins at byte pos of s (pos at most strlen(s)); false
