@@ -14,6 +14,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "platform/wide.h"
+
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -27,12 +29,26 @@ constexpr char kSep = '\\';
 constexpr char kSep = '/';
 #endif
 
+// Paths are UTF-8, as the core takes them: the temporary folder is read in its wide form, which
+// holds a user name in any script, and each call below that takes a path takes its wide form.
+#ifdef _WIN32
+std::wstring wide(const char* path) {
+    wchar_t out[MAX_PATH * 4];
+    return wideFromUtf8(path, out, sizeof out / sizeof out[0]) ? out : L"";
+}
+#endif
+
 std::string scratchFolder() {
 #ifdef _WIN32
-    char base[MAX_PATH + 1];
-    const DWORD n = GetTempPathA(sizeof base, base);
-    std::string path =
-        std::string(base, n) + "vandrel-bench-" + std::to_string(GetCurrentProcessId());
+    wchar_t base[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, base);
+    char utf8[MAX_PATH * 4];
+    if (n == 0 || WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, base, -1, utf8, sizeof utf8,
+                                      nullptr, nullptr) == 0) {
+        std::fprintf(stderr, "cannot read the temporary folder\n");
+        std::exit(1);
+    }
+    std::string path = std::string(utf8) + "vandrel-bench-" + std::to_string(GetCurrentProcessId());
 #else
     const char* tmp = std::getenv("TMPDIR");
     std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/vandrel-bench-" +
@@ -47,18 +63,28 @@ std::string scratchFolder() {
 
 void removeFolder(const char* path) {
 #ifdef _WIN32
-    RemoveDirectoryA(path);
+    RemoveDirectoryW(wide(path).c_str());
 #else
     rmdir(path);
 #endif
 }
 
+std::FILE* openFile(const char* path, const char* mode) {
+#ifdef _WIN32
+    const wchar_t wideMode[] = {static_cast<wchar_t>(mode[0]), static_cast<wchar_t>(mode[1]),
+                                L'\0'};
+    return _wfopen(wide(path).c_str(), wideMode);
+#else
+    return std::fopen(path, mode);
+#endif
+}
+
 bool copyFile(const char* from, const char* to) {
-    std::FILE* in = std::fopen(from, "rb");
+    std::FILE* in = openFile(from, "rb");
     if (in == nullptr) {
         return false;
     }
-    std::FILE* out = std::fopen(to, "wb");
+    std::FILE* out = openFile(to, "wb");
     if (out == nullptr) {
         std::fclose(in);
         return false;
@@ -101,7 +127,7 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "list%04d", i);
         names.push_back(name);
         const std::string path = lists + kSep + name + ".txt";
-        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::FILE* f = openFile(path.c_str(), "wb");
         const std::string bytes = smallTrackList(i);
         if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
             std::fclose(f) != 0) {

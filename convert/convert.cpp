@@ -334,6 +334,52 @@ const char* formName(ListForm form) {
     return form == ListForm::Utf8 ? "UTF-8" : "UTF-16";
 }
 
+// Converts the open list in (its path's file) into a new table at outputPath; in stays open.
+ConvertResult convertOpenList(FsFile in,
+                              const char* outputPath,
+                              const char* separator,
+                              TableGuard* guard,
+                              TextRefusal* refusal) {
+    FsFileInfo input = {};
+    if (!fsQueryStamp(in, &input) || input.kind != FsKind::File) {
+        // A device or a pipe may never end, or wait for ever for its first byte.
+        return input.kind == FsKind::Device ? ConvertResult::NotAFile
+                                            : ConvertResult::InputOpenFailed;
+    }
+    // How a list is read is decided from all of it before the table's name is looked at.
+    ByteSource source{readOpenFile, &in};
+    const ListScan scan = scanListForm(source);
+    if (scan.failed || !fsRewind(in)) {
+        return ConvertResult::ReadFailed;
+    }
+    if (scan.problem != ListProblem::None) {
+        if (refusal != nullptr) {
+            *refusal = TextRefusal{scan.line, scan.codePoint, formName(scan.form)};
+        }
+        return scan.problem == ListProblem::NotUnicode ? ConvertResult::NotUnicodeText
+                                                       : ConvertResult::NotShiftJisText;
+    }
+    UnicodeReader unicode;
+    if (scan.form != ListForm::ShiftJis) {
+        source = shiftJisFromUnicode(&unicode, source, scan.form);
+    }
+    bool tableThere = false;
+    ConvertResult result = checkOutputName(outputPath, in, input, guard, &tableThere);
+    FsTemp temp;
+    if (result == ConvertResult::Ok && !fsCreateTempBeside(outputPath, &temp)) {
+        result = ConvertResult::OutputOpenFailed;
+    }
+    if (result == ConvertResult::Ok) {
+        bool tablePlaced = false;
+        result = writeTable(source, &temp, separator, tableThere,
+                            guard != nullptr ? guard->placed : nullptr, &tablePlaced);
+        if (guard != nullptr) {
+            guard->tablePlaced = tablePlaced;
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 ConvertResult convertFile(const char* inputPath,
@@ -348,46 +394,7 @@ ConvertResult convertFile(const char* inputPath,
     if (!fsOpenForReading(inputPath, &in)) {
         return ConvertResult::InputOpenFailed;
     }
-    FsFileInfo input = {};
-    if (!fsQueryStamp(in, &input) || input.kind != FsKind::File) {
-        fsClose(in);
-        // A device or a pipe may never end, or wait for ever for its first byte.
-        return input.kind == FsKind::Device ? ConvertResult::NotAFile
-                                            : ConvertResult::InputOpenFailed;
-    }
-    // How a list is read is decided from all of it before the table's name is looked at.
-    ByteSource source{readOpenFile, &in};
-    const ListScan scan = scanListForm(source);
-    if (scan.failed || !fsRewind(in)) {
-        fsClose(in);
-        return ConvertResult::ReadFailed;
-    }
-    if (scan.problem != ListProblem::None) {
-        if (refusal != nullptr) {
-            *refusal = TextRefusal{scan.line, scan.codePoint, formName(scan.form)};
-        }
-        fsClose(in);
-        return scan.problem == ListProblem::NotUnicode ? ConvertResult::NotUnicodeText
-                                                       : ConvertResult::NotShiftJisText;
-    }
-    UnicodeReader unicode;
-    if (scan.form != ListForm::ShiftJis) {
-        source = shiftJisFromUnicode(&unicode, source, scan.form);
-    }
-    bool tableThere = false;
-    bool tablePlaced = false;
-    ConvertResult result = checkOutputName(outputPath, in, input, guard, &tableThere);
-    FsTemp temp;
-    if (result == ConvertResult::Ok && !fsCreateTempBeside(outputPath, &temp)) {
-        result = ConvertResult::OutputOpenFailed;
-    }
-    if (result == ConvertResult::Ok) {
-        result = writeTable(source, &temp, separator, tableThere,
-                            guard != nullptr ? guard->placed : nullptr, &tablePlaced);
-    }
-    if (guard != nullptr) {
-        guard->tablePlaced = tablePlaced;
-    }
+    const ConvertResult result = convertOpenList(in, outputPath, separator, guard, refusal);
     fsClose(in);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "platform/fs.h"
 #include "platform/temp_name.h"
+#include "platform/wide.h"
 
 #include <windows.h>
 #include <cstddef>
@@ -97,13 +98,11 @@ bool namespacePath(const wchar_t* path, wchar_t (&out)[kWidePathSize]) {
 // a guess at its name.
 bool widePath(const char* path, wchar_t (&out)[kWidePathSize]) {
     wchar_t plain[kWidePathSize];
-    const int units =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, plain, kWidePathSize);
-    if (units == 0) {
+    if (!wideFromUtf8(path, plain, kWidePathSize)) {
         return false;
     }
     if (std::wcsncmp(plain, L"\\\\?\\", 4) == 0 || std::wcsncmp(plain, L"\\\\.\\", 4) == 0) {
-        std::wmemcpy(out, plain, static_cast<std::size_t>(units));
+        std::wmemcpy(out, plain, std::wcslen(plain) + 1);
         return true;
     }
     if (isFullyQualified(plain)) {

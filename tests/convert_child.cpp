@@ -1,12 +1,30 @@
-// A second process for the convertFile tests: converts argv[1] into argv[2] and exits with the
-// result's number, so a test can run a conversion beside its own, or end one half way.
+// A second process for the convertFile tests: converts the list named by its first argument into
+// the table named by its second and exits with the result's number, so a test can run a
+// conversion beside its own, or end one half way. The arguments are read in their wide form and
+// turned into UTF-8, the form convertFile takes, so a path in any script comes through.
 #include "convert/convert.h"
 
-#include <cstdlib>
+#include <windows.h>
+#include <shellapi.h>
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
+namespace {
+
+bool utf8Argument(const wchar_t* wide, char (&out)[4096]) {
+    return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, -1, out, sizeof out, nullptr,
+                               nullptr) != 0;
+}
+
+}  // namespace
+
+int main() {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    static char list[4096];
+    static char table[4096];
+    if (arguments == nullptr || count != 3 || !utf8Argument(arguments[1], list) ||
+        !utf8Argument(arguments[2], table)) {
         return 100;
     }
-    return static_cast<int>(convertFile(argv[1], argv[2], ","));
+    LocalFree(arguments);
+    return static_cast<int>(convertFile(list, table, ","));
 }

@@ -19,23 +19,6 @@
 
 namespace {
 
-std::string repeat(const std::string& piece, std::size_t times) {
-    std::string all;
-    for (std::size_t i = 0; i < times; ++i) {
-        all += piece;
-    }
-    return all;
-}
-
-// The bytes of path, read through the wide functions on Windows; *ok tells whether it opened.
-std::string bytesOf(const std::string& path, bool* ok = nullptr) {
-#ifdef _WIN32
-    return readBytesW(widePath(path), ok);
-#else
-    return readBytes(path, ok);
-#endif
-}
-
 struct ConvertFile : ::testing::Test {
     std::string dir = makeScratchFolder();
     std::string in = joinPath(dir, "list.txt");
@@ -80,7 +63,7 @@ TEST_F(ConvertFile, NamesInAnyScriptAndLongPaths) {
         EXPECT_EQ(convertFile(joinPath(deep, f.name + ".txt").c_str(), table.c_str(), ","),
                   ConvertResult::Ok)
             << f.name;
-        EXPECT_EQ(bytesOf(table), f.table) << f.name;
+        EXPECT_EQ(readBytes(table), f.table) << f.name;
     }
     EXPECT_EQ(entriesOf(deep).size(), 6u);
 }
@@ -144,7 +127,7 @@ std::string linkedPair(const std::string& root,
     if (kind == LinkKind::Symbolic && fixture != nullptr) {
         folder = joinPath(fixture, "f");
         folder.append(folderLength > folder.size() ? folderLength - folder.size() : 0, 'x');
-        return bytesOf(joinPath(folder, "a.txt")) == content ? folder : std::string();
+        return readBytes(joinPath(folder, "a.txt")) == content ? folder : std::string();
     }
 #endif
     folder.append(folderLength > folder.size() ? folderLength - folder.size() : 0, 'x');
@@ -166,8 +149,8 @@ std::string linkedPair(const std::string& root,
 }
 
 // An output that is another name of the input (a hard link or a symbolic link beside it) is
-// refused with the input intact, also where the output path is too long for the narrow file
-// functions: folders whose output path is 260 bytes, just over and well over.
+// refused with the input intact, also where the output path reaches MAX_PATH: folders whose
+// output path is 260 bytes, just over and well over.
 TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
     const std::string content = "[A/B]\r\n1 x\r\n";
     bool noSymbolicLinks = false;
@@ -191,11 +174,9 @@ TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
             const std::string input = joinPath(folder, "a.txt");
             const std::string output = joinPath(folder, "a_csv.csv");
             const ConvertResult got = convertFile(input.c_str(), output.c_str(), ",");
-            // A path too long for the narrow functions cannot be opened at all.
-            EXPECT_TRUE(got == ConvertResult::OutputOpenFailed ||
-                        (folderLength >= 260 && got == ConvertResult::InputOpenFailed))
+            EXPECT_EQ(got, ConvertResult::OutputOpenFailed)
                 << kindName << ", folder of " << folder.size() << " bytes";
-            EXPECT_EQ(bytesOf(input), content)
+            EXPECT_EQ(readBytes(input), content)
                 << kindName << ", folder of " << folder.size() << " bytes";
             if (folder.compare(0, dir.size(), dir) == 0) {
                 removeTree(folder);
@@ -384,13 +365,13 @@ TEST_F(ConvertFile, ATableNameLongerThanANameMayBeIsRefused) {
         {std::string(248, 'n') + "_csv.csv", ConvertResult::TableNameTooLong},
         {std::string(263, 'n'), ConvertResult::TableNameTooLong},
         // Beyond the BMP each character takes two units: 128 of them are 256.
-        {repeat("\U0001F3B5", 128), ConvertResult::TableNameTooLong},
+        {repeated(std::string("\U0001F3B5"), 128), ConvertResult::TableNameTooLong},
     };
     for (const auto& c : cases) {
         const std::string table = joinPath(dir, c.name);
         EXPECT_EQ(convertFile(in.c_str(), table.c_str(), ","), c.result) << c.name.size();
         if (c.result == ConvertResult::Ok) {
-            EXPECT_EQ(bytesOf(table), "x,B,A,,-none-\r\n");
+            EXPECT_EQ(readBytes(table), "x,B,A,,-none-\r\n");
             removeTree(table);
         }
         EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
@@ -442,41 +423,29 @@ TEST_F(ConvertFile, AHeldOrReadOnlyTableIsKeptWholeAndToldApart) {
     EXPECT_EQ(entriesOf(dir), names);
 }
 
-// A conversion in a process of its own (convert_child.exe beside this one), reading its list
-// from a pipe the test fills, so that it stops half way for as long as the test likes.
+// A conversion in a process of its own (convert_child.exe beside this one), of a list on disk.
 struct ChildConversion {
-    HANDLE pipe = INVALID_HANDLE_VALUE;
     PROCESS_INFORMATION process = {};
 
-    bool start(const std::string& table, int serial) {
-        const std::wstring name = L"\\\\.\\pipe\\vandrel-test-" +
-                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                  std::to_wstring(serial);
-        pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
-                                64 * 1024, 64 * 1024, 0, nullptr);
+    bool start(const std::string& list, const std::string& table) {
         wchar_t exe[MAX_PATH];
         const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
         std::wstring child(exe, length);
         child = child.substr(0, child.rfind(L'\\') + 1) + L"convert_child.exe";
-        std::wstring command = L"\"" + child + L"\" \"" + name + L"\" \"" + widePath(table) + L"\"";
+        std::wstring command =
+            L"\"" + child + L"\" \"" + widePath(list) + L"\" \"" + widePath(table) + L"\"";
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
-        return pipe != INVALID_HANDLE_VALUE &&
-               CreateProcessW(child.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, &startup, &process) != 0 &&
-               (ConnectNamedPipe(pipe, nullptr) != 0 || GetLastError() == ERROR_PIPE_CONNECTED);
+        return CreateProcessW(child.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, &startup, &process) != 0;
     }
-    bool feed(const std::string& bytes) const {
-        DWORD put = 0;
-        return WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) !=
-                   0 &&
-               put == bytes.size();
+    bool running() const {
+        return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
     }
-    // The child's result once its list has ended, or -1.
+    // The child's result once it has ended, or -1.
     int finish() {
-        CloseHandle(pipe);
         DWORD code = 0;
-        const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0 &&
+        const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0 &&
                            GetExitCodeProcess(process.hProcess, &code) != 0;
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
@@ -484,75 +453,63 @@ struct ChildConversion {
     }
     void kill() {
         TerminateProcess(process.hProcess, 99);
-        WaitForSingleObject(process.hProcess, 30000);
         finish();
     }
 };
 
-std::string trackRows(int from, int to) {
-    std::string rows;
-    for (int i = from; i <= to; ++i) {
-        rows += std::to_string(i) + " title of a track\r\n";
-    }
-    return rows;
-}
-
-// The temporary files in folder.
-std::size_t temporaryFiles(const std::string& folder) {
+// The temporary files in folder, or those of one process when pid is given.
+std::size_t temporaryFiles(const std::string& folder, DWORD pid = 0) {
+    const std::string mine = "vandrel-" + std::to_string(pid) + "-";
     std::size_t found = 0;
     for (const std::string& name : entriesOf(folder)) {
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) {
+        const bool temporary = name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+        if (temporary && (pid == 0 || name.compare(0, mine.size(), mine) == 0)) {
             ++found;
         }
     }
     return found;
 }
 
-// Waits until folder holds count temporary files; false after ten seconds.
-bool awaitTemporaryFiles(const std::string& folder, std::size_t count) {
-    for (int i = 0; i < 1000 && temporaryFiles(folder) != count; ++i) {
-        Sleep(10);
-    }
-    return temporaryFiles(folder) == count;
-}
-
-// Two processes write tables into one folder at once, this one in between, and one of them is
-// ended half way: the other two tables are whole, the ended one's old table keeps every byte,
-// and nothing else is left, at once and without any later cleaning.
+// Two processes convert a large list into one folder at once, this one converts a small one in
+// between, and one of them is ended while it writes its table: the other tables are whole, the
+// ended one's old table keeps every byte, and nothing else is left, at once and without any
+// later cleaning.
 TEST_F(ConvertFile, AKilledConversionLeavesNothingAndDisturbsNoOther) {
     const std::string first = joinPath(dir, "first_csv.csv");
     const std::string killed = joinPath(dir, "killed_csv.csv");
     const std::string old = "old table\r\n";
     ASSERT_TRUE(writeBytes(first, old));
     ASSERT_TRUE(writeBytes(killed, old));
-    // More than a block of rows, so the child has written part of its table.
-    const std::string head = "[A/B]\r\n" + trackRows(1, 20000);
+    // Large enough that writing its table takes a good part of a second.
+    const int tracks = 2000000;
+    const std::string large = joinPath(dir, "large.txt");
+    ASSERT_TRUE(writeBytes(large, "[A/B]\r\n" + repeated(std::string("1 title of a track\r\n"),
+                                                         static_cast<std::size_t>(tracks))));
     ChildConversion writing;
-    ASSERT_TRUE(writing.start(first, 1));
-    ASSERT_TRUE(writing.feed(head));
-    ASSERT_TRUE(awaitTemporaryFiles(dir, 1));
+    ChildConversion ended;
+    ASSERT_TRUE(writing.start(large, first));
+    ASSERT_TRUE(ended.start(large, killed));
 
     ASSERT_TRUE(writeBytes(in, "[C/D]\r\n1 y\r\n"));
     EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::Ok);
     EXPECT_EQ(readBytes(out), "y,D,C,,-none-\r\n");
 
-    ChildConversion ended;
-    ASSERT_TRUE(ended.start(killed, 2));
-    ASSERT_TRUE(ended.feed(head));
-    ASSERT_TRUE(awaitTemporaryFiles(dir, 2));
+    // Ended once its own temporary table is there, part written.
+    while (ended.running() && temporaryFiles(dir, ended.process.dwProcessId) == 0) {
+        Sleep(1);
+    }
+    ASSERT_TRUE(ended.running()) << "the conversion to end was over before it could be ended";
+    const DWORD endedId = ended.process.dwProcessId;
     ended.kill();
-    EXPECT_EQ(temporaryFiles(dir), 1u) << "the ended conversion's file is gone, the other's kept";
+    EXPECT_EQ(temporaryFiles(dir, endedId), 0u) << "the ended conversion's file is gone at once";
     EXPECT_EQ(readBytes(killed), old);
 
-    ASSERT_TRUE(writing.feed(trackRows(20001, 30000)));
     EXPECT_EQ(writing.finish(), static_cast<int>(ConvertResult::Ok));
-    std::string table;
-    for (int i = 1; i <= 30000; ++i) {
-        table += "title of a track,B,A,,-none-\r\n";
-    }
+    const std::string table =
+        repeated(std::string("title of a track,B,A,,-none-\r\n"), static_cast<std::size_t>(tracks));
     EXPECT_EQ(readBytes(first) == table, true) << readBytes(first).size() << " bytes";
     EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"first_csv.csv", "killed_csv.csv",
-                                                        "list.txt", "list_csv.csv"}));
+                                                        "large.txt", "list.txt", "list_csv.csv"}));
 }
 #endif
 
@@ -575,7 +532,7 @@ TEST_F(ConvertFile, AReadOnlyTableIsKeptWhole) {
 // but 308 bytes.
 TEST_F(ConvertFile, ATableNameTheFileSystemCallsTooLongIsRefused) {
     ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
-    const std::string table = joinPath(dir, repeat("\u3042", 100) + "_csv.csv");
+    const std::string table = joinPath(dir, repeated(std::string("\u3042"), 100) + "_csv.csv");
     EXPECT_EQ(convertFile(in.c_str(), table.c_str(), ","), ConvertResult::TableNameTooLong);
     EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"list.txt"});
 }

@@ -54,6 +54,16 @@ bool fileExists(const std::string& path);
 // Makes one folder whose parent exists; false when it cannot.
 bool makeFolder(const std::string& path);
 
+// piece, times times over.
+template <typename Text>
+Text repeated(const Text& piece, std::size_t times) {
+    Text all;
+    for (std::size_t i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
 enum class LinkKind { Hard, Symbolic };
 
 // Makes name another name of target (a symbolic link holds target as given); false when the

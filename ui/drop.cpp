@@ -5,6 +5,7 @@
 #include "convert/convert.h"
 #include "outdir/outdir.h"
 #include "res/resource.h"
+#include "text/utf16.h"
 #include "ui/droplist.h"
 #include "ui/status.h"
 #include "ui/ui.h"
@@ -48,7 +49,7 @@ void showTooLong(HWND dialog, const wchar_t (&wide)[kDroppedWideSize]) {
     std::memcpy(shown, wide, sizeof shown);
     std::size_t kept = kDroppedPathMax - 1;
     // A high surrogate keeps its low one, or goes too.
-    if (shown[kept - 1] >= 0xD800 && shown[kept - 1] <= 0xDBFF) {
+    if (isHighSurrogate(shown[kept - 1])) {
         --kept;
     }
     shown[kept] = L'\x2026';  // …
@@ -243,7 +244,7 @@ int runBatch(HWND dialog, HDROP drop) {
         closeDropList(&batches.names);
         batchClose(&files);
         if (refused == 0) {
-            paintStatusLine(dialog);
+            paintStatusLine();
         }
     }
     DragFinish(drop);

@@ -3,6 +3,7 @@
 
 #include "outdir/outdir.h"
 #include "res/resource.h"
+#include "text/utf16.h"
 #include "ui/status.h"
 #include "ui/ui.h"
 
@@ -58,7 +59,7 @@ HWND boxOwner(HWND dialog) {
 
 // The status line is painted first: while the box is open, it names the file the box is about.
 void showText(HWND dialog, const wchar_t* text) {
-    paintStatusLine(dialog);
+    paintStatusLine();
     discardQueuedKeys();
     MessageBoxW(boxOwner(dialog), text, nullptr, MB_OK);
 }
@@ -122,11 +123,10 @@ void showStringMessage(HWND dialog, UINT stringId) {
 
 void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsigned codePoint) {
     // The character as the box draws it: one unit, or a surrogate pair beyond the BMP.
-    wchar_t shown[3] = {static_cast<wchar_t>(codePoint), L'\0', L'\0'};
-    if (codePoint > 0xFFFF && codePoint <= 0x10FFFF) {
-        shown[0] = static_cast<wchar_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-        shown[1] = static_cast<wchar_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-    }
+    std::uint16_t units[2] = {};
+    const std::size_t count = codePoint <= 0x10FFFF ? utf16Units(codePoint, units) : 0;
+    wchar_t shown[3] = {static_cast<wchar_t>(units[0]), static_cast<wchar_t>(units[1]), L'\0'};
+    shown[count] = L'\0';
     wchar_t code[16];
     wsprintfW(code, L"%04X", codePoint);
     const wchar_t* fields[] = {path, shown, code};

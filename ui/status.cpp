@@ -35,11 +35,11 @@ void setStatusLine(HWND dialog, const char* text) {
     wideFromUtf8(text, wide, kOutputPathSize);
     SetWindowTextW(painting.line, wide);
     if (!painting.paintedOnce || GetTickCount() - painting.paintedAt >= kStatusPaintMs) {
-        paintStatusLine(dialog);
+        paintStatusLine();
     }
 }
 
-void paintStatusLine(HWND) {
+void paintStatusLine() {
     if (!painting.held) {
         return;
     }

@@ -11,6 +11,6 @@
 void setStatusLine(HWND dialog, const char* text);
 
 // Paints the status line now if its painting was held back; otherwise does nothing.
-void paintStatusLine(HWND dialog);
+void paintStatusLine();
 
 constexpr DWORD kStatusPaintMs = 250;

@@ -5,6 +5,8 @@
 // is the form the conversion and the naming rules take; texts go back to the window as UTF-16.
 #pragma once
 
+#include "platform/wide.h"
+
 #include <windows.h>
 #include <cstddef>
 #include <shellapi.h>
@@ -58,9 +60,8 @@ enum class ExactText { Ok, TooLong, Unreadable };
 // character and so no UTF-8 spells); out is empty unless Ok.
 ExactText utf8FromWide(const wchar_t* wide, char* out, std::size_t size);
 
-// Writes the UTF-16 form of the UTF-8 text into out (size units, NUL included); empty when it
-// does not fit.
-void wideFromUtf8(const char* text, wchar_t* out, std::size_t size);
+// Texts go back to the window through wideFromUtf8 (platform/wide.h), the one exact conversion
+// the file-system seam uses as well.
 
 // Converts every file of one drop into the output folder with the chosen separator and releases
 // the drop. Names and folders may be in any script. 0 when the batch ran; 1 when the folder text
@@ -75,8 +76,8 @@ int onDropFiles(HWND dialog, HDROP drop);
 
 // Puts the current directory, stripped of trailing separators, into the folder field and limits
 // the field to kFolderTextMax + 1 UTF-16 units (a text cut by the limit is then refused as too
-// long). 1 (and message 2, field untouched) when the directory is longer than kFolderTextMax
-// units or unreadable.
+// long). 1 (and IDS_NO_CURRENT_DIR, field untouched) when the directory is longer than
+// kFolderTextMax units or unreadable.
 int initOutputFolder(HWND dialog);
 
 // Lets the user pick a folder and writes its path into control controlId of dialog.

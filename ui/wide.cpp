@@ -1,4 +1,5 @@
-// The window's two forms of text: UTF-16 as Windows gives and takes it, UTF-8 as the core does.
+// The window's texts in the core's form: UTF-16 as Windows gives it, turned into UTF-8 exactly.
+// The other way, UTF-8 into UTF-16, is platform/wide.h's, which the file-system seam shares.
 
 #include "ui/ui.h"
 
@@ -11,10 +12,4 @@ ExactText utf8FromWide(const wchar_t* wide, char* out, std::size_t size) {
                                                            : ExactText::Unreadable;
     }
     return ExactText::Ok;
-}
-
-void wideFromUtf8(const char* text, wchar_t* out, std::size_t size) {
-    if (MultiByteToWideChar(CP_UTF8, 0, text, -1, out, static_cast<int>(size)) == 0) {
-        out[0] = L'\0';
-    }
 }

@@ -208,28 +208,11 @@ TEST(Drop, RefusedDropsConvertNothingAndAreReleased) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HGLOBAL drop = nullptr;
-        bool freed = false;
-        std::string status = "?";
-        Session s;
-        s.steps = {
-            [&](HWND dialog) {
-                SendDlgItemMessageA(dialog, IDC_OUTDIR, EM_LIMITTEXT, 0, 0);
-                setFolder(dialog, c.folder);
-                drop = dropFiles(dialog, {list});
-            },
-            [&](HWND dialog) {
-                freed = released(drop);
-                status = controlText(dialog, IDC_STATUS);
-                pressKey(VK_ESCAPE);
-            },
-        };
-        runVandrel(&s);
-        expectCleanEnd(s);
-        ASSERT_EQ(s.boxes.size(), 1u);
-        expectFailureBox(s.boxes[0], c.message);
-        EXPECT_TRUE(freed);
-        EXPECT_EQ(status, "") << "nothing was converted";
+        const DropRun r = dropOnce(c.folder, {list}, true);
+        ASSERT_EQ(r.session.boxes.size(), 1u);
+        expectFailureBox(r.session.boxes[0], c.message);
+        EXPECT_TRUE(r.released);
+        EXPECT_EQ(r.status, "") << "nothing was converted";
         EXPECT_FALSE(fileExists(c.missing));
     }
 }
@@ -241,26 +224,10 @@ TEST(Drop, FolderTextOfExactly515CharactersIsAccepted) {
     std::string text = folder;
     // Trailing separators go before the folder is used.
     text.append(515 - wideText(text).size(), '\\');
-    LRESULT length = 0;
-    std::string field;
-    Session s;
-    s.steps = {
-        [&](HWND dialog) {
-            SendDlgItemMessageA(dialog, IDC_OUTDIR, EM_LIMITTEXT, 0, 0);
-            setFolder(dialog, text);
-            length = SendDlgItemMessageW(dialog, IDC_OUTDIR, WM_GETTEXTLENGTH, 0, 0);
-            dropFiles(dialog, {list});
-        },
-        [&](HWND dialog) {
-            field = controlText(dialog, IDC_OUTDIR);
-            pressKey(VK_ESCAPE);
-        },
-    };
-    runVandrel(&s);
-    expectCleanEnd(s);
-    EXPECT_TRUE(s.boxes.empty());
-    EXPECT_EQ(length, 515);
-    EXPECT_EQ(field, text) << "the field keeps what was typed";
+    const DropRun r = dropOnce(text, {list}, true);
+    EXPECT_TRUE(r.session.boxes.empty());
+    EXPECT_EQ(wideText(r.field).size(), 515u);
+    EXPECT_EQ(r.field, text) << "the field keeps what was typed";
     EXPECT_EQ(showBytes(readBytes(joinPath(folder, "list_csv.csv"))),
               showBytes(tagTable("L", ",")));
 }

@@ -254,25 +254,10 @@ TEST(DropList, ADropWithoutAWholeListIsReleasedUntouched) {
     const std::string list = f.write("a.txt", trackList("A"));
     const std::string out = f.path("out");
     HGLOBAL block = blockOf(header(sizeof(DROPFILES), FALSE) + list, 'x');
-    bool freed = false;
-    std::string status = "?";
-    Session s;
-    s.steps = {
-        [&](HWND dialog) {
-            setFolder(dialog, out);
-            PostMessageA(dialog, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
-        },
-        [&](HWND dialog) {
-            freed = released(block);
-            status = controlText(dialog, IDC_STATUS);
-            pressKey(VK_ESCAPE);
-        },
-    };
-    runVandrel(&s);
-    expectCleanEnd(s);
-    EXPECT_TRUE(s.boxes.empty());
-    EXPECT_TRUE(freed);
-    EXPECT_EQ(status, "");
+    const DropRun r = dropBlockOnce(out, block);
+    EXPECT_TRUE(r.session.boxes.empty());
+    EXPECT_TRUE(r.released);
+    EXPECT_EQ(r.status, "");
     EXPECT_TRUE(entriesOf(out).empty());
 }
 

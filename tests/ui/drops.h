@@ -9,6 +9,7 @@
 #include "tests/ui/texts.h"
 
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -26,16 +27,6 @@ inline std::string tagTable(const std::string& tail, const std::string& sep) {
 
 inline void setFolder(HWND dialog, const std::string& text) {
     SetDlgItemTextW(dialog, IDC_OUTDIR, wideText(text).c_str());
-}
-
-// piece, times times over.
-template <typename Text>
-Text repeated(const Text& piece, std::size_t times) {
-    Text all;
-    for (std::size_t i = 0; i < times; ++i) {
-        all += piece;
-    }
-    return all;
 }
 
 // Focus back on the folder field, where it is after start; the Tab button keeps its check.
@@ -91,22 +82,32 @@ inline void expectFailureBox(const BoxSeen& box, const std::string& text) {
     EXPECT_TRUE(box.okButtonOnly);
 }
 
-// One run of the dialog: the folder text is set, paths are dropped, and once the batch is done
-// the status line and the field are read and Escape ends the program.
+// One run of the dialog: the folder text is set (the field first made to take any length when
+// anyLength is set, so that a text past its limit arrives whole), drop posts a drop and gives
+// its block, and once the batch is done the status line and the field are read, whether the
+// block was released is noted, and Escape ends the program.
 struct DropRun {
     Session session;
     std::string status = "?";
     std::string field = "?";
+    bool released = false;
 };
 
-inline DropRun dropOnce(const std::string& folder, const std::vector<std::string>& paths) {
+inline DropRun runDrop(const std::string& folder,
+                       const std::function<HGLOBAL(HWND)>& drop,
+                       bool anyLength) {
     DropRun r;
+    HGLOBAL block = nullptr;
     r.session.steps = {
         [&](HWND dialog) {
+            if (anyLength) {
+                SendDlgItemMessageA(dialog, IDC_OUTDIR, EM_LIMITTEXT, 0, 0);
+            }
             setFolder(dialog, folder);
-            dropFiles(dialog, paths);
+            block = drop(dialog);
         },
         [&](HWND dialog) {
+            r.released = released(block);
             r.status = controlText(dialog, IDC_STATUS);
             r.field = controlText(dialog, IDC_OUTDIR);
             pressKey(VK_ESCAPE);
@@ -115,6 +116,25 @@ inline DropRun dropOnce(const std::string& folder, const std::vector<std::string
     runVandrel(&r.session);
     expectCleanEnd(r.session);
     return r;
+}
+
+// The same for a narrow drop of the UTF-8 paths, as dropFiles makes it.
+inline DropRun dropOnce(const std::string& folder,
+                        const std::vector<std::string>& paths,
+                        bool anyLength = false) {
+    return runDrop(
+        folder, [&](HWND dialog) { return dropFiles(dialog, paths); }, anyLength);
+}
+
+// The same for a block the test made itself.
+inline DropRun dropBlockOnce(const std::string& folder, HGLOBAL block) {
+    return runDrop(
+        folder,
+        [&](HWND dialog) {
+            PostMessageA(dialog, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+            return block;
+        },
+        false);
 }
 
 struct Files {

@@ -439,8 +439,9 @@ StartState startIn(const std::wstring& current, Session* s) {
     return state;
 }
 
-// The same, expecting message 2 and an empty field of the platform's limit.
-void expectMessage2In(const std::wstring& current) {
+// The same, expecting IDS_NO_CURRENT_DIR ("カレントパスの取得に失敗しました") and an empty field of
+// the platform's limit.
+void expectNoCurrentDirIn(const std::wstring& current) {
     Session s;
     const StartState state = startIn(current, &s);
     ASSERT_EQ(s.boxes.size(), 1u);
@@ -456,14 +457,14 @@ void expectMessage2In(const std::wstring& current) {
 }
 
 // A current directory of more characters than the field holds.
-TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsMessage2) {
+TEST(Dialog, CurrentDirectoryTooLongForTheFieldShowsTheNoCurrentDirMessage) {
     const ScratchFolder scratch;
     std::wstring deep = wideText(scratch.path);
     while (deep.size() <= 520) {
         deep += L"\\" + std::wstring(80, L'\u8868');
         ASSERT_TRUE(CreateDirectoryW(widePath(utf8Path(deep)).c_str(), nullptr)) << GetLastError();
     }
-    expectMessage2In(deep);
+    expectNoCurrentDirIn(deep);
 }
 
 // The longest current directory the field takes is shown whole; one more character is too many.
@@ -480,7 +481,7 @@ TEST(Dialog, CurrentDirectoryOf515CharactersIsShownAnd516IsNot) {
     for (const std::string& folder : {longest, tooLong}) {
         ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr)) << GetLastError();
     }
-    expectMessage2In(wideText(tooLong));
+    expectNoCurrentDirIn(wideText(tooLong));
 
     Session s;
     const StartState state = startIn(wideText(longest), &s);
@@ -490,14 +491,14 @@ TEST(Dialog, CurrentDirectoryOf515CharactersIsShownAnd516IsNot) {
 }
 
 // A current directory with a name that is no text: a lone surrogate, which no UTF-8 spells.
-TEST(Dialog, CurrentDirectoryThatIsNoTextShowsMessage2) {
+TEST(Dialog, CurrentDirectoryThatIsNoTextShowsTheNoCurrentDirMessage) {
     const ScratchFolder scratch;
     const std::wstring lone = wideText(scratch.path) + L"\\x\xD800";
     if (!CreateDirectoryW(lone.c_str(), nullptr)) {
         GTEST_SKIP() << "this file system cannot hold a name with a lone surrogate (Wine keeps "
                         "names in UTF-8): the case is Windows' own";
     }
-    expectMessage2In(lone);
+    expectNoCurrentDirIn(lone);
 }
 
 TEST(Dialog, AStringThatCannotBeLoadedShowsAnEmptyBox) {
