@@ -55,9 +55,8 @@ void batchClose(BatchFiles* files);
 
 // Notes a copy of the path of the batch's next input; inputs are numbered from 0 in the order
 // they are noted. Every input is noted before the first conversion, so that each table's name is
-// checked against all of them. False
-// when it does not fit in what batchOpen was given: nothing is noted, and from then on every
-// existing file is CannotTell.
+// checked against all of them. False when it does not fit in what batchOpen was given: nothing
+// is noted, and from then on every existing file is CannotTell.
 bool batchNoteInput(BatchFiles* files, const char* path);
 
 // Notes a copy of the path of a table the batch has placed, with the stamp convertFile reported
@@ -74,7 +73,7 @@ FileOfBatch batchClassify(BatchFiles* files, std::size_t input, FsFile existing,
 // Converts noted input into the table at outputPath with convertFile, refusing a name that
 // leads to a file of the batch: the input itself or one that cannot be told gives
 // OutputOpenFailed, another input IsBatchInput, a table of the batch AlreadyWritten (neither
-// file touched). A table put in place (Ok, EmptyInput) is noted.
+// file touched). A table put in place (Ok, or EmptyInput where no table was) is noted.
 ConvertResult batchConvert(BatchFiles* files,
                            std::size_t input,
                            const char* outputPath,
