@@ -18,10 +18,10 @@
 #define IDS_NO_MEMORY 1             // the memory for a drop's list of files cannot be had
 #define IDS_NO_CURRENT_DIR 2        // the current directory cannot be read
 #define IDS_OUTDIR_FAILED 4         // the output folder cannot be created
-#define IDS_STILL_CONVERTING 5      // a drop came while too many others were waiting
+#define IDS_STILL_CONVERTING 5      // format: how many drops may wait, when one more came
 #define IDS_ALREADY_WRITTEN 7       // format: a dropped path and the table it would replace
 #define IDS_TOO_MANY_FILES 8        // format: more files in one drop than a batch can track
-#define IDS_FOLDER_TOO_LONG 9       // the folder text is longer than the field takes
+#define IDS_FOLDER_TOO_LONG 9       // format: the longest folder text, which the field passed
 #define IDS_FOLDER_CHANGED 11       // format: a folder text with a name ending in a space or dot
 #define IDS_TABLE_IS_DROPPED 12     // format: a dropped path and the table that is another of them
 #define IDS_MORE_DROPS_REFUSED 13   // format: how many drops came during the busy message

@@ -71,7 +71,7 @@ int browseForFolder(HWND dialog, int controlId) {
     allocator->Free(item);
     allocator->Release();
     if (!found || path[0] == L'\0') {
-        showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
+        showNumberMessage(dialog, IDS_FOLDER_TOO_LONG, static_cast<unsigned>(kFolderTextMax));
         return 3;
     }
     SetDlgItemTextW(dialog, controlId, path);

@@ -100,7 +100,7 @@ int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
     char typed[kFolderPathSize] = {};
     const ExactText text = readFolderText(dialog, typed, wide);
     if (text == ExactText::TooLong) {
-        showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
+        showNumberMessage(dialog, IDS_FOLDER_TOO_LONG, static_cast<unsigned>(kFolderTextMax));
         return 1;
     }
     if (text == ExactText::Unreadable) {
@@ -116,7 +116,7 @@ int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
         return 1;
     }
     if (absoluteFolder(typed, folder) != ExactText::Ok) {
-        showStringMessage(dialog, IDS_FOLDER_TOO_LONG);
+        showNumberMessage(dialog, IDS_FOLDER_TOO_LONG, static_cast<unsigned>(kFolderTextMax));
         return 1;
     }
     // A short text is never made, whatever its absolute form: "out" names a folder of the
@@ -265,7 +265,7 @@ int holdDrop(HWND dialog, HDROP drop) {
         return 1;
     }
     batches.busyMessageOpen = true;
-    showStringMessage(dialog, IDS_STILL_CONVERTING);
+    showNumberMessage(dialog, IDS_STILL_CONVERTING, static_cast<unsigned>(kWaitingDropMax));
     while (batches.refusedDuringBusy > 0) {
         const unsigned refused = batches.refusedDuringBusy;
         batches.refusedDuringBusy = 0;

@@ -148,7 +148,8 @@ TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
         {IDS_NO_MEMORY, texts::kNoMemory},
         {IDS_NO_CURRENT_DIR, texts::kNoCurrentDir},
         {IDS_OUTDIR_FAILED, texts::kOutdirFailed},
-        {IDS_FOLDER_TOO_LONG, texts::kFolderTooLong},
+        {IDS_STILL_CONVERTING, texts::kStillConvertingBefore + "%u" + texts::kStillConvertingAfter},
+        {IDS_FOLDER_TOO_LONG, texts::kFolderTooLongBefore + "%u" + texts::kFolderTooLongAfter},
         {IDS_NAME_UNREADABLE, "%s" + texts::kNameUnreadableAfter},
         {IDS_FOLDER_UNREADABLE, "%s" + texts::kFolderUnreadableAfter},
         {IDS_TEXT_UNREADABLE, texts::kTextUnreadable},
@@ -161,6 +162,7 @@ TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
     EXPECT_EQ(IDS_NO_MEMORY, 1);
     EXPECT_EQ(IDS_NO_CURRENT_DIR, 2);
     EXPECT_EQ(IDS_OUTDIR_FAILED, 4);
+    EXPECT_EQ(IDS_STILL_CONVERTING, 5);
     EXPECT_EQ(IDS_FOLDER_TOO_LONG, 9);
     EXPECT_EQ(IDS_NAME_UNREADABLE, 16);
     EXPECT_EQ(IDS_FOLDER_UNREADABLE, 17);

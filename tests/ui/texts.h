@@ -19,11 +19,17 @@ inline const std::string kOutdirFailed =  // 出力パスの作成に失敗し�
     u8"\u51FA\u529B\u30D1\u30B9\u306E\u4F5C\u6210\u306B\u5931\u6557\u3057\u307E\u3057\u305F";
 inline const std::string kConvertFailed =  // ファイルの変換に失敗しました
     u8"\u30D5\u30A1\u30A4\u30EB\u306E\u5909\u63DB\u306B\u5931\u6557\u3057\u307E\u3057\u305F";
-inline const std::string kStillConverting =  // まだ前のドロップを変換中のため、…
-    u8"\u307E\u3060\u524D\u306E\u30C9\u30ED\u30C3\u30D7\u3092\u5909\u63DB\u4E2D\u306E\u305F\u3081"
-    u8"\u3001\u3053\u306E\u30C9\u30ED\u30C3\u30D7\u306F\u53D7\u3051\u4ED8\u3051\u307E\u305B\u3093"
-    u8"\u3067\u3057\u305F\u3002\u5909\u63DB\u304C\u7D42\u308F\u3063\u3066\u304B\u3089\u3001\u3082"
-    u8"\u3046\u4E00\u5EA6\u30C9\u30ED\u30C3\u30D7\u3057\u3066\u304F\u3060\u3055\u3044\u3002";
+// IDS_STILL_CONVERTING around the number of drops that may wait.
+inline const std::string kStillConvertingBefore =  // 前のドロップを変換中で、…上限の
+    u8"\u524D\u306E\u30C9\u30ED\u30C3\u30D7\u3092\u5909\u63DB\u4E2D\u3067\u3001\u5909\u63DB\u5F85"
+    u8"\u3061\u306E\u30C9\u30ED\u30C3\u30D7\u3082\u3059\u3067\u306B\u4E0A\u9650\u306E ";
+inline const std::string kStillConvertingAfter =  // 回分あるため、このドロップは…
+    u8" \u56DE\u5206\u3042\u308B\u305F\u3081\u3001\u3053\u306E\u30C9\u30ED\u30C3\u30D7\u306F"
+    u8"\u53D7\u3051\u4ED8\u3051\u307E\u305B\u3093\u3067\u3057\u305F\u3002\u4ECA\u306E\u5909\u63DB"
+    u8"\u304C\u7D42\u308F\u3063\u3066\u304B\u3089\u3001\u3082\u3046\u4E00\u5EA6\u30C9\u30ED\u30C3"
+    u8"\u30D7\u3057\u3066\u304F\u3060\u3055\u3044\u3002";
+// As shown: 16 drops may wait.
+inline const std::string kStillConverting = kStillConvertingBefore + "16" + kStillConvertingAfter;
 // The formats' pieces around their fields, from the string table.
 inline const std::string kNameUnreadableAfter =  // \nこのファイルは変換しませんでした。…
     u8"\n\u3053\u306E\u30D5\u30A1\u30A4\u30EB\u306F\u5909\u63DB\u3057\u307E\u305B\u3093\u3067"
@@ -32,11 +38,11 @@ inline const std::string kNameUnreadableAfter =  // \nこのファイルは変�
     u8"\u3042\u308A\u307E\u3059\u3002\u540D\u524D\u3092\u4ED8\u3051\u76F4\u3057\u3066\u304B\u3089"
     u8"\u3001\u3082\u3046\u4E00\u5EA6\u30C9\u30ED\u30C3\u30D7\u3057\u3066\u304F\u3060\u3055\u3044"
     u8"\u3002";
-inline const std::string kAlreadyWrittenMiddle =  // \nこのファイルは…出力先の
+inline const std::string kAlreadyWrittenMiddle =  // \nこのファイルは…出力先の「
     u8"\n\u3053\u306E\u30D5\u30A1\u30A4\u30EB\u306F\u5909\u63DB\u3057\u307E\u305B\u3093\u3067"
-    u8"\u3057\u305F\u3002\u51FA\u529B\u5148\u306E ";
-inline const std::string kAlreadyWrittenAfter =  // は、同じドロップで先に…
-    u8" \u306F\u3001\u540C\u3058\u30C9\u30ED\u30C3\u30D7\u3067\u5148\u306B\u5909\u63DB\u3057"
+    u8"\u3057\u305F\u3002\u51FA\u529B\u5148\u306E\u300C";
+inline const std::string kAlreadyWrittenAfter =  // 」は、同じドロップで先に…
+    u8"\u300D\u306F\u3001\u540C\u3058\u30C9\u30ED\u30C3\u30D7\u3067\u5148\u306B\u5909\u63DB\u3057"
     u8"\u305F\u30D5\u30A1\u30A4\u30EB\u306E\u8868\u3067\u3059\u3002\u51FA\u529B\u30D5\u30A9\u30EB"
     u8"\u30C0\u3092\u5909\u3048\u3066\u3001\u3053\u306E\u30D5\u30A1\u30A4\u30EB\u3092\u3082\u3046"
     u8"\u4E00\u5EA6\u30C9\u30ED\u30C3\u30D7\u3057\u3066\u304F\u3060\u3055\u3044\u3002";
@@ -47,11 +53,16 @@ inline const std::string kTooManyFilesAfter =  // 個までです。何も変換
     u8" \u500B\u307E\u3067\u3067\u3059\u3002\u4F55\u3082\u5909\u63DB\u3057\u3066\u3044\u307E"
     u8"\u305B\u3093\u3002\u30D5\u30A1\u30A4\u30EB\u3092\u5206\u3051\u3066\u30C9\u30ED\u30C3\u30D7"
     u8"\u3057\u3066\u304F\u3060\u3055\u3044\u3002";
-inline const std::string kFolderTooLong =  // 出力フォルダのパスが長すぎます。515 文字までです。…
+// IDS_FOLDER_TOO_LONG around the longest folder text.
+inline const std::string kFolderTooLongBefore =  // 出力フォルダのパスが長すぎます。
     u8"\u51FA\u529B\u30D5\u30A9\u30EB\u30C0\u306E\u30D1\u30B9\u304C\u9577\u3059\u304E\u307E\u3059"
-    u8"\u3002515 \u6587\u5B57\u307E\u3067\u3067\u3059\u3002\u4F55\u3082\u5909\u63DB\u3057\u3066"
-    u8"\u3044\u307E\u305B\u3093\u3002\u77ED\u3044\u30D1\u30B9\u306E\u30D5\u30A9\u30EB\u30C0\u3092"
-    u8"\u6307\u5B9A\u3057\u3066\u304F\u3060\u3055\u3044\u3002";
+    u8"\u3002";
+inline const std::string kFolderTooLongAfter =  // 文字までです。何も変換していません。…
+    u8" \u6587\u5B57\u307E\u3067\u3067\u3059\u3002\u4F55\u3082\u5909\u63DB\u3057\u3066\u3044"
+    u8"\u307E\u305B\u3093\u3002\u77ED\u3044\u30D1\u30B9\u306E\u30D5\u30A9\u30EB\u30C0\u3092\u6307"
+    u8"\u5B9A\u3057\u3066\u304F\u3060\u3055\u3044\u3002";
+// As shown: a folder text has at most 515 characters.
+inline const std::string kFolderTooLong = kFolderTooLongBefore + "515" + kFolderTooLongAfter;
 inline const std::string kFolderUnreadableAfter =  // \n出力フォルダのパスに、文字として…
     u8"\n\u51FA\u529B\u30D5\u30A9\u30EB\u30C0\u306E\u30D1\u30B9\u306B\u3001\u6587\u5B57\u3068"
     u8"\u3057\u3066\u8AAD\u307F\u53D6\u308C\u306A\u3044\u90E8\u5206\u304C\u3042\u308A\u307E\u3059"
@@ -74,11 +85,11 @@ inline const std::string kFolderChangedAfter =  // \n出力フォルダのパス
     u8"\u3066\u3057\u307E\u3046\u305F\u3081\u3001\u4F55\u3082\u5909\u63DB\u3057\u3066\u3044\u307E"
     u8"\u305B\u3093\u3002\u51FA\u529B\u30D5\u30A9\u30EB\u30C0\u3092\u6307\u5B9A\u3057\u76F4\u3057"
     u8"\u3066\u304F\u3060\u3055\u3044\u3002";
-inline const std::string kTableIsDroppedMiddle =  // \nこのファイルは…出力先の
+inline const std::string kTableIsDroppedMiddle =  // \nこのファイルは…出力先の「
     u8"\n\u3053\u306E\u30D5\u30A1\u30A4\u30EB\u306F\u5909\u63DB\u3057\u307E\u305B\u3093\u3067"
-    u8"\u3057\u305F\u3002\u51FA\u529B\u5148\u306E ";
-inline const std::string kTableIsDroppedAfter =  // は、一緒にドロップしたファイルです。…
-    u8" \u306F\u3001\u4E00\u7DD2\u306B\u30C9\u30ED\u30C3\u30D7\u3057\u305F\u30D5\u30A1\u30A4"
+    u8"\u3057\u305F\u3002\u51FA\u529B\u5148\u306E\u300C";
+inline const std::string kTableIsDroppedAfter =  // 」は、一緒にドロップしたファイルです。…
+    u8"\u300D\u306F\u3001\u4E00\u7DD2\u306B\u30C9\u30ED\u30C3\u30D7\u3057\u305F\u30D5\u30A1\u30A4"
     u8"\u30EB\u3067\u3059\u3002\u51FA\u529B\u30D5\u30A9\u30EB\u30C0\u3092\u5909\u3048\u3066\u3001"
     u8"\u3053\u306E\u30D5\u30A1\u30A4\u30EB\u3092\u3082\u3046\u4E00\u5EA6\u30C9\u30ED\u30C3\u30D7"
     u8"\u3057\u3066\u304F\u3060\u3055\u3044\u3002";
@@ -98,13 +109,13 @@ inline const std::string kTableReadOnlyAfter =  // 」が読み取り専用の�
     u8"\u307E\u3059\u3002\u8868\u306E\u8AAD\u307F\u53D6\u308A\u5C02\u7528\u3092\u5916\u3057"
     u8"\u3066\u304B\u3089\u3001\u3082\u3046\u4E00\u5EA6\u30C9\u30ED\u30C3\u30D7\u3057\u3066"
     u8"\u304F\u3060\u3055\u3044\u3002";
-inline const std::string kMoreDropsRefusedBefore =  // このメッセージを表示している間のドロップ
-    u8"\u3053\u306E\u30E1\u30C3\u30BB\u30FC\u30B8\u3092\u8868\u793A\u3057\u3066\u3044\u308B\u9593"
+inline const std::string kMoreDropsRefusedBefore =  // 前のメッセージを表示している間のドロップ
+    u8"\u524D\u306E\u30E1\u30C3\u30BB\u30FC\u30B8\u3092\u8868\u793A\u3057\u3066\u3044\u308B\u9593"
     u8"\u306E\u30C9\u30ED\u30C3\u30D7 ";
-inline const std::string kMoreDropsRefusedAfter =  // 回分も、受け付けませんでした。…
+inline const std::string kMoreDropsRefusedAfter =  // 回分も、受け付けませんでした。今の変換が…
     u8" \u56DE\u5206\u3082\u3001\u53D7\u3051\u4ED8\u3051\u307E\u305B\u3093\u3067\u3057\u305F"
-    u8"\u3002\u5909\u63DB\u304C\u7D42\u308F\u3063\u3066\u304B\u3089\u3001\u3082\u3046\u4E00\u5EA6"
-    u8"\u30C9\u30ED\u30C3\u30D7\u3057\u3066\u304F\u3060\u3055\u3044\u3002";
+    u8"\u3002\u4ECA\u306E\u5909\u63DB\u304C\u7D42\u308F\u3063\u3066\u304B\u3089\u3001\u3082\u3046"
+    u8"\u4E00\u5EA6\u30C9\u30ED\u30C3\u30D7\u3057\u3066\u304F\u3060\u3055\u3044\u3002";
 inline const std::string kNotAFileAfter =  // \nこれはディスク上のファイルではなく、…
     u8"\n\u3053\u308C\u306F\u30C7\u30A3\u30B9\u30AF\u4E0A\u306E\u30D5\u30A1\u30A4\u30EB\u3067"
     u8"\u306F\u306A\u304F\u3001\u30C7\u30D0\u30A4\u30B9\u3084\u30D1\u30A4\u30D7\u3001\u307E"
