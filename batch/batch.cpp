@@ -33,6 +33,21 @@ bool keepPath(BatchFiles* files, const char* path, std::size_t* at) {
     return true;
 }
 
+// Notes entry, with a copy of path, as the next of the count files at list; false, and from
+// then on nothing existing can be told, when it does not fit.
+bool note(BatchFiles* files,
+          BatchFile* list,
+          std::size_t* count,
+          const char* path,
+          BatchFile entry) {
+    if (*count == files->fileMax || !keepPath(files, path, &entry.path)) {
+        files->lost = true;
+        return false;
+    }
+    list[(*count)++] = entry;
+    return true;
+}
+
 // The stamp of every input not yet asked that can be; the others are none of the batch's files.
 void stampInputs(BatchFiles* files) {
     for (std::size_t i = files->inputsAsked; i < files->inputCount; ++i) {
@@ -139,23 +154,12 @@ void batchClose(BatchFiles* files) {
 }
 
 bool batchNoteInput(BatchFiles* files, const char* path) {
-    std::size_t at = 0;
-    if (files->inputCount == files->fileMax || !keepPath(files, path, &at)) {
-        files->lost = true;
-        return false;
-    }
-    files->inputs[files->inputCount++] = BatchFile{at, {}, {}, false, false};
-    return true;
+    return note(files, files->inputs, &files->inputCount, path, BatchFile{0, {}, {}, false, false});
 }
 
 bool batchNoteTable(BatchFiles* files, const char* path, FsStamp stamp) {
-    std::size_t at = 0;
-    if (files->tableCount == files->fileMax || !keepPath(files, path, &at)) {
-        files->lost = true;
-        return false;
-    }
-    files->tables[files->tableCount++] = BatchFile{at, stamp, {}, true, false};
-    return true;
+    return note(files, files->tables, &files->tableCount, path,
+                BatchFile{0, stamp, {}, true, false});
 }
 
 FileOfBatch batchClassify(BatchFiles* files, std::size_t input, FsFile existing, FsFileInfo* info) {

@@ -14,12 +14,17 @@ void formDecoderInit(FormDecoder* d, ListForm form) {
     d->firstByte = -1;
 }
 
+// True when byte b is an ASCII byte between UTF-8 characters: a character alone, and its own
+// code page 932 form. The scan and the source pass such bytes straight on.
+inline bool isAsciiBetweenUtf8(const FormDecoder& d, unsigned char b) {
+    return b < 0x80 && d.form == ListForm::Utf8 && d.utf8.need == 0;
+}
+
 // Feeds byte b: 1 when it completes a character (in *cp), 0 when more bytes are needed, -1 when
 // the bytes are no character (the decoder is then ready for a new one).
 inline int formStep(FormDecoder* d, unsigned char b, std::uint32_t* cp) {
     if (d->form == ListForm::Utf8) {
-        // An ASCII byte between characters is a character alone.
-        if (b < 0x80 && d->utf8.need == 0) {
+        if (isAsciiBetweenUtf8(*d, b)) {
             *cp = b;
             return 1;
         }
@@ -149,8 +154,7 @@ std::size_t readUnicode(void* handle, unsigned char* dst, std::size_t cap, bool*
             }
         }
         const unsigned char b = r->block[r->pos++];
-        // An ASCII byte between UTF-8 characters is its own character and its own form.
-        if (b < 0x80 && r->decoder.form == ListForm::Utf8 && r->decoder.utf8.need == 0) {
+        if (isAsciiBetweenUtf8(r->decoder, b)) {
             r->first = false;
             dst[n++] = b;
             r->ended = b == kCtrlZ;
@@ -220,10 +224,8 @@ ListScan scanListForm(ByteSource source) {
         }
         for (std::size_t i = 0; i < len && reading; ++i) {
             const unsigned char b = block[i];
-            // Past a mark's place, an ASCII byte between UTF-8 characters is a character with
-            // a form, and no mark: only Ctrl-Z and the line ends matter.
-            if (b < 0x80 && s.at >= 2 && s.decoder.form == ListForm::Utf8 &&
-                s.decoder.utf8.need == 0) {
+            // Past a mark's place, such a byte is no mark: only Ctrl-Z and the line ends matter.
+            if (s.at >= 2 && isAsciiBetweenUtf8(s.decoder, b)) {
                 ++s.at;
                 s.first = false;
                 reading = b != kCtrlZ;

@@ -267,8 +267,7 @@ std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* faile
     DWORD got = 0;
     const DWORD want = static_cast<DWORD>(cap < kLargestTransfer ? cap : kLargestTransfer);
     if (ReadFile(win32Handle(file), dst, want, &got, nullptr) == 0) {
-        // A pipe whose writer has closed its end reads so: that is its end, not a failure.
-        *failed = GetLastError() != ERROR_BROKEN_PIPE;
+        *failed = true;
         return 0;
     }
     return got;
