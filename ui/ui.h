@@ -52,16 +52,8 @@ void showWideFileMessage(HWND dialog, UINT stringId, const wchar_t* path);
 // Shows the string-table format stringId with its one %u filled with number.
 void showNumberMessage(HWND dialog, UINT stringId, unsigned number);
 
-// What became of a text of the window turned into UTF-8.
-enum class ExactText { Ok, TooLong, Unreadable };
-
-// Writes the UTF-8 form of wide (NUL-terminated) into out (size bytes, NUL included): TooLong
-// when it does not fit, Unreadable when wide is no UTF-16 text (a lone surrogate, which no
-// character and so no UTF-8 spells); out is empty unless Ok.
-ExactText utf8FromWide(const wchar_t* wide, char* out, std::size_t size);
-
-// Texts go back to the window through wideFromUtf8 (platform/wide.h), the one exact conversion
-// the file-system seam uses as well.
+// The window's texts become UTF-8 through utf8FromWide and go back to it through wideFromUtf8
+// (platform/wide.h), the exact conversions the file-system seam uses as well.
 
 // Converts every file of one drop into the output folder with the chosen separator and releases
 // the drop. Names and folders may be in any script. 0 when the batch ran; 1 when the folder text
