@@ -5,6 +5,7 @@
 // is the form the conversion and the naming rules take; texts go back to the window as UTF-16.
 #pragma once
 
+#include "outdir/outdir.h"
 #include "platform/wide.h"
 
 #include <windows.h>
@@ -17,6 +18,13 @@ extern HINSTANCE appInstance;
 // String-table texts are loaded with this limit (kMessageTextMax units and the NUL).
 constexpr int kMessageTextSize = 256;
 constexpr int kMessageTextMax = kMessageTextSize - 2;
+
+// The longest dropped file's path the window takes, in UTF-16 units as Windows counts them;
+// longer ones are refused. Buffers for one with its NUL: wide in units, UTF-8 in bytes.
+constexpr std::size_t kDroppedPathMax = 515;
+constexpr std::size_t kDroppedWideSize = kDroppedPathMax + 1;
+constexpr std::size_t kDroppedPathSize = kDroppedPathMax * kUtf8PerUnit + 1;
+static_assert(kDroppedPathSize <= kFsPathSize, "the file-system seam must take every dropped path");
 
 // Every message box below has the system's default caption and an OK button alone, and returns
 // once the user has closed it. It is owned by the box of this program that is open and can be
