@@ -15,7 +15,8 @@
 // The module handle, stored by WinMain before the dialog exists; null before that.
 extern HINSTANCE appInstance;
 
-// String-table texts are loaded with this limit (kMessageTextMax units and the NUL).
+// String-table texts are loaded into buffers of kMessageTextSize units with the limit
+// kMessageTextMax + 1, one less: each is at most kMessageTextMax units and the NUL.
 constexpr int kMessageTextSize = 256;
 constexpr int kMessageTextMax = kMessageTextSize - 2;
 
