@@ -15,7 +15,10 @@ set(patterns *.c *.cc *.cpp *.cxx *.h *.hh *.hpp *.inc *.rc)
 
 if(DEFINED PROBE)
     file(REMOVE_RECURSE ${PROBE})
-    file(WRITE ${PROBE}/bad/text/climbs.cpp "#include \"text/sjis.h\"\n#include \"../platform/fs.h\"\n")
+    file(WRITE ${PROBE}/bad/text/climbs.cpp [[
+#include "text/sjis.h"
+#include "../platform/fs.h"
+]])
     file(WRITE ${PROBE}/bad/ui/deep/angled.h "  #  include <ui/../../res/resource.h>\n")
     file(WRITE ${PROBE}/bad/res/back.rc "#include \"..\\\\res\\\\resource.h\"\n")
     file(WRITE ${PROBE}/good/text/plain.cpp [[
@@ -30,7 +33,8 @@ if(DEFINED PROBE)
     file(WRITE ${PROBE}/good/build/include/forward.h "#include \"../../text/sjis.h\"\n")
     file(WRITE ${PROBE}/good/.hidden/x.h "#include \"../x.h\"\n")
     foreach(tree bad good)
-        execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${PROBE}/${tree} -P ${CMAKE_CURRENT_LIST_FILE}
+        execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${PROBE}/${tree}
+                                -P ${CMAKE_CURRENT_LIST_FILE}
                         RESULT_VARIABLE ${tree}_failed OUTPUT_VARIABLE ${tree}_out
                         ERROR_VARIABLE ${tree}_out)
     endforeach()
