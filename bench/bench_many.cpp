@@ -43,8 +43,7 @@ std::string scratchFolder() {
     wchar_t base[MAX_PATH + 1];
     const DWORD n = GetTempPathW(MAX_PATH + 1, base);
     char utf8[MAX_PATH * 4];
-    if (n == 0 || WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, base, -1, utf8, sizeof utf8,
-                                      nullptr, nullptr) == 0) {
+    if (n == 0 || utf8FromWide(base, utf8, sizeof utf8) != ExactText::Ok) {
         std::fprintf(stderr, "cannot read the temporary folder\n");
         std::exit(1);
     }

@@ -329,9 +329,19 @@ ConvertResult writeTable(ByteSource source,
     return ConvertResult::WriteFailed;
 }
 
-// The name a refusal gives the list's form.
+// The name a refusal gives the list's form (a list read as Shift-JIS is never refused); both
+// byte orders of UTF-16 are one form to the user.
 const char* formName(ListForm form) {
-    return form == ListForm::Utf8 ? "UTF-8" : "UTF-16";
+    switch (form) {
+        case ListForm::ShiftJis:
+            return "Shift-JIS";
+        case ListForm::Utf8:
+            return "UTF-8";
+        case ListForm::Utf16Le:
+        case ListForm::Utf16Be:
+            return "UTF-16";
+    }
+    return "";  // no other value is a form
 }
 
 // Converts the open list in (its path's file) into a new table at outputPath; in stays open.

@@ -1,6 +1,6 @@
 // The path operations on arbitrary bytes, UTF-8 or not. The input holds a folder text before its
-// first NUL (cut to the longest folder text) and a dropped path after it (cut to the drop's
-// limit).
+// first NUL (cut to the longest folder text) and a dropped path after it (cut to the longest
+// path the file-system seam takes).
 // makeFolderChain is left out: it would create folders wherever the input points.
 #include "fuzz/fuzz_common.h"
 #include "outdir/outdir.h"
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t pathStart = nul != nullptr ? split + 1 : size;
     std::unique_ptr<char[]> folder = exactCopy(bytes, std::min(split, kFolderPathSize - 1));
     std::unique_ptr<char[]> path =
-        exactCopy(bytes + pathStart, std::min(size - pathStart, kDroppedPathSize - 1));
+        exactCopy(bytes + pathStart, std::min(size - pathStart, kFsPathSize - 1));
 
     checkStrip(folder.get());
 

@@ -11,9 +11,9 @@
 // Every table's name ends in this, so no table is ever named like the track list it came from.
 constexpr char kTableSuffix[] = "_csv.csv";
 
-// The longest texts that come from the window, in UTF-16 units as Windows counts them.
-constexpr std::size_t kFolderTextMax = 515;   // the folder field's text
-constexpr std::size_t kDroppedPathMax = 515;  // a dropped file's path; longer ones are refused
+// The longest folder text that comes from the window's field, in UTF-16 units as Windows counts
+// them.
+constexpr std::size_t kFolderTextMax = 515;
 // The widest base name baseNameOf keeps, in code page 932 bytes (a character it lacks counts 2).
 constexpr std::size_t kBaseNameMax = 255;
 
@@ -24,15 +24,12 @@ constexpr std::size_t kUtf8PerUnit = 3;
 // Buffers, each named for what it holds and sized for its longest text and the NUL: wide ones
 // in UTF-16 units, the others in bytes of UTF-8.
 constexpr std::size_t kFolderWideSize = kFolderTextMax + 1;
-constexpr std::size_t kDroppedWideSize = kDroppedPathMax + 1;
 constexpr std::size_t kFolderPathSize = kFolderTextMax * kUtf8PerUnit + 1;
-constexpr std::size_t kDroppedPathSize = kDroppedPathMax * kUtf8PerUnit + 1;
 constexpr std::size_t kBaseNameSize = kBaseNameMax * kUtf8PerUnit + 1;
 constexpr std::size_t kOutputPathSize =  // folder, backslash, base name, suffix
     (kFolderPathSize - 1) + 1 + (kBaseNameSize - 1) + (sizeof kTableSuffix - 1) + 1;
 // Every path the core forms is one the file-system seam takes.
-static_assert(kOutputPathSize <= kFsPathSize && kDroppedPathSize <= kFsPathSize &&
-                  kFolderPathSize <= kFsPathSize,
+static_assert(kOutputPathSize <= kFsPathSize && kFolderPathSize <= kFsPathSize,
               "the file-system seam must take every path the core forms");
 
 // Removes the spaces (U+0020) at the start and at the end of the whole folder text in place, as

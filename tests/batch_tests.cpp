@@ -182,8 +182,8 @@ TEST_F(BatchTest, InputsAreAskedOnlyOnceANameLeadsToAFile) {
     EXPECT_EQ(classify(&files, 0, scratch.at("a_csv.csv"), &identified), FileOfBatch::AnotherInput);
 }
 
-// A batch never guesses: a note that does not fit leaves every existing file untold, and a size
-// past what memory can hold is refused before anything is allocated.
+// A note that does not fit leaves every existing file CannotTell, never taken for another file
+// the table may replace; a size past what memory can hold is refused before anything is allocated.
 TEST_F(BatchTest, WhatDoesNotFitIsNeverGuessed) {
     ASSERT_TRUE(writeBytes(scratch.at("unrelated.txt"), "12345"));
     for (const bool pathTooLong : {false, true}) {

@@ -3,26 +3,19 @@
 // conversion beside its own, or end one half way. The arguments are read in their wide form and
 // turned into UTF-8, the form convertFile takes, so a path in any script comes through.
 #include "convert/convert.h"
+#include "platform/wide.h"
 
 #include <windows.h>
 #include <shellapi.h>
-
-namespace {
-
-bool utf8Argument(const wchar_t* wide, char (&out)[4096]) {
-    return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, -1, out, sizeof out, nullptr,
-                               nullptr) != 0;
-}
-
-}  // namespace
 
 int main() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     static char list[4096];
     static char table[4096];
-    if (arguments == nullptr || count != 3 || !utf8Argument(arguments[1], list) ||
-        !utf8Argument(arguments[2], table)) {
+    if (arguments == nullptr || count != 3 ||
+        utf8FromWide(arguments[1], list, sizeof list) != ExactText::Ok ||
+        utf8FromWide(arguments[2], table, sizeof table) != ExactText::Ok) {
         return 100;
     }
     LocalFree(arguments);

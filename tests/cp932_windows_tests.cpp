@@ -1,12 +1,14 @@
 // Code page 932's table against Windows itself: every code point's form against
 // WideCharToMultiByte without best fit, and the text rule against MultiByteToWideChar with
 // MB_ERR_INVALID_CHARS for every byte and every byte pair.
+#include "tests/shiftjis_text.h"
 #include "tests/testutil.h"
 #include "text/cp932.h"
 
 #include <windows.h>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -42,14 +44,6 @@ bool windowsDecodes(const char* bytes, int n) {
     return MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, n, units, 4) > 0;
 }
 
-bool ruleDecodes(const char* bytes, int n) {
-    Cp932Check check{0, true};
-    for (int i = 0; i < n; ++i) {
-        cp932CheckByte(&check, static_cast<unsigned char>(bytes[i]));
-    }
-    return cp932CheckIsText(check);
-}
-
 TEST(Cp932Table, EveryCodePointHasWindowsForm) {
     std::uint32_t forms = 0;
     std::uint32_t mismatches = 0;
@@ -70,12 +64,12 @@ TEST(Cp932Table, EveryByteAndPairIsTextExactlyWhenWindowsDecodesIt) {
     std::uint32_t mismatches = 0;
     for (unsigned a = 0; a < 256; ++a) {
         const char one[1] = {static_cast<char>(a)};
-        if (ruleDecodes(one, 1) != windowsDecodes(one, 1) && ++mismatches <= 20) {
+        if (isCp932Text(std::string(one, 1)) != windowsDecodes(one, 1) && ++mismatches <= 20) {
             ADD_FAILURE() << std::hex << "byte " << a;
         }
         for (unsigned b = 0; b < 256; ++b) {
             const char two[2] = {static_cast<char>(a), static_cast<char>(b)};
-            if (ruleDecodes(two, 2) != windowsDecodes(two, 2) && ++mismatches <= 20) {
+            if (isCp932Text(std::string(two, 2)) != windowsDecodes(two, 2) && ++mismatches <= 20) {
                 ADD_FAILURE() << std::hex << "bytes " << a << " " << b;
             }
         }

@@ -70,14 +70,6 @@ ListScan scanBytes(const std::string& list) {
     return scanListForm(memorySource(&bytes));
 }
 
-bool isCp932Text(const std::string& bytes) {
-    Cp932Check check{0, true};
-    for (const char c : bytes) {
-        cp932CheckByte(&check, static_cast<unsigned char>(c));
-    }
-    return cp932CheckIsText(check);
-}
-
 // The forms an editor saves a list in, each made from the list's UTF-8 text.
 struct Form {
     const char* name;

@@ -1,13 +1,33 @@
 // Test texts written in Shift-JIS, as the program has always been judged by, turned into the
 // UTF-8 it now also reads and carries, and texts written in UTF-8 turned into the other forms a
-// list is saved in. Links with the code page 932 table (vandrel_text).
+// list is saved in, and whether bytes are code page 932 text. Links with the code page 932 table
+// (vandrel_text).
 #pragma once
 
 #include "text/cp932.h"
+#include "text/sjis.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// True when bytes are code page 932 text, as MultiByteToWideChar(932, MB_ERR_INVALID_CHARS)
+// judges them: a lead byte (isLeadByte) and the byte after it are one character, and every other
+// byte is one alone.
+inline bool isCp932Text(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (!isLeadByte(b)) {
+            if (!isCp932Single(b)) {
+                return false;
+            }
+        } else if (i + 1 == bytes.size() ||
+                   !isCp932Pair(b, static_cast<unsigned char>(bytes[++i]))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The UTF-8 form of one code point.
 inline std::string utf8Of(std::uint32_t cp) {

@@ -1,7 +1,5 @@
 #include "text/cp932.h"
 
-#include "text/sjis.h"
-
 namespace {
 
 #include "cp932_table.inc"
@@ -33,15 +31,4 @@ bool isCp932Single(unsigned char b) {
 
 bool isCp932Pair(unsigned char lead, unsigned char trail) {
     return bitSet(kCp932Pairs[lead], trail);
-}
-
-void cp932CheckByte(Cp932Check* check, unsigned char b) {
-    if (check->lead != 0) {
-        check->valid = check->valid && isCp932Pair(check->lead, b);
-        check->lead = 0;
-    } else if (isLeadByte(b)) {
-        check->lead = b;
-    } else {
-        check->valid = check->valid && isCp932Single(b);
-    }
 }

@@ -16,18 +16,3 @@ bool isCp932Single(unsigned char b);
 
 // True when lead followed by trail is one code page 932 character.
 bool isCp932Pair(unsigned char lead, unsigned char trail);
-
-// Whether a run of bytes is code page 932 text, judged a byte at a time: a lead byte (isLeadByte)
-// waits for the byte after it and the two must be a character; every other byte must be one
-// alone. Start from Cp932Check{0, true}.
-struct Cp932Check {
-    unsigned char lead;  // a lead byte waiting for its partner, or 0
-    bool valid;          // no byte so far broke the rule
-};
-void cp932CheckByte(Cp932Check* check, unsigned char b);
-
-// True when every byte fed to check is part of a whole character: the run is text that
-// MultiByteToWideChar(932, MB_ERR_INVALID_CHARS) accepts.
-inline bool cp932CheckIsText(const Cp932Check& check) {
-    return check.valid && check.lead == 0;
-}

@@ -93,19 +93,19 @@ ExactText absoluteFolder(const char* folder, char (&absolute)[kFolderPathSize]) 
     return text;
 }
 
-// The folder of a batch, absolute and made; 1 (with its message) when it is refused or cannot be
-// made, before anything is created.
-int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
+// The folder of a batch, absolute and made; false (with its message) when it is refused or
+// cannot be made, before anything is created.
+bool settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
     wchar_t wide[kFolderWideSize] = {};
     char typed[kFolderPathSize] = {};
     const ExactText text = readFolderText(dialog, typed, wide);
     if (text == ExactText::TooLong) {
         showNumberMessage(dialog, IDS_FOLDER_TOO_LONG, static_cast<unsigned>(kFolderTextMax));
-        return 1;
+        return false;
     }
     if (text == ExactText::Unreadable) {
         showWideFileMessage(dialog, IDS_FOLDER_UNREADABLE, wide);
-        return 1;
+        return false;
     }
     // The field keeps what the user typed; only this copy loses its outer spaces and trailing
     // separators.
@@ -113,19 +113,19 @@ int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
     stripTrailingSeparators(typed);
     if (hasNameWindowsWouldChange(typed)) {
         showFileMessage(dialog, IDS_FOLDER_CHANGED, typed);
-        return 1;
+        return false;
     }
     if (absoluteFolder(typed, folder) != ExactText::Ok) {
         showNumberMessage(dialog, IDS_FOLDER_TOO_LONG, static_cast<unsigned>(kFolderTextMax));
-        return 1;
+        return false;
     }
     // A short text is never made, whatever its absolute form: "out" names a folder of the
     // current directory that only the user makes.
     if (!isShortFolderText(typed) && makeFolderChain(folder) != 0) {
         showStringMessage(dialog, IDS_OUTDIR_FAILED);
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 // The bytes the paths of a batch take at most: each readable name of the drop, and each table,
@@ -136,16 +136,16 @@ std::size_t batchPathBytes(const DropList& names, const char* folder) {
 }
 
 // Notes every readable file of the drop as an input of the batch, before any is converted, so
-// that no table replaces a file of the drop: 1 (with its message) when the drop holds more
+// that no table replaces a file of the drop: false (with its message) when the drop holds more
 // files than a batch tracks or the memory for them cannot be had.
-int noteDrop(HWND dialog, const DropList& names, const char* folder, BatchFiles* files) {
+bool noteDrop(HWND dialog, const DropList& names, const char* folder, BatchFiles* files) {
     if (names.count > kBatchFileMax) {
         showNumberMessage(dialog, IDS_TOO_MANY_FILES, kBatchFileMax);
-        return 1;
+        return false;
     }
     if (!batchOpen(files, names.count, batchPathBytes(names, folder))) {
         showStringMessage(dialog, IDS_NO_MEMORY);
-        return 1;
+        return false;
     }
     for (UINT i = 0; i < names.count; ++i) {
         char path[kDroppedPathSize] = {};
@@ -154,7 +154,7 @@ int noteDrop(HWND dialog, const DropList& names, const char* folder, BatchFiles*
             batchNoteInput(files, path);
         }
     }
-    return 0;
+    return true;
 }
 
 // The message for a file of the drop that did not become its table, if any.
@@ -228,41 +228,44 @@ void convertDropped(HWND dialog,
     showResult(dialog, result, path, wide, output, refusal);
 }
 
-int runBatch(HWND dialog, HDROP drop) {
+// Runs one drop as a batch and releases it; false when the batch was refused whole (its folder,
+// or its files' bookkeeping), with its message.
+bool runBatch(HWND dialog, HDROP drop) {
     const char* separator = separatorChosen(dialog);
     char folder[kFolderPathSize] = {};
-    int refused = settleFolder(dialog, folder);
-    if (refused == 0) {
+    bool ran = settleFolder(dialog, folder);
+    if (ran) {
         // A block that holds no whole list of names gives no names, as an empty drop.
         openDropList(drop, &batches.names);
         BatchFiles files = {};
-        refused = noteDrop(dialog, batches.names, folder, &files);
+        ran = noteDrop(dialog, batches.names, folder, &files);
         std::size_t input = 0;
-        for (UINT i = 0; refused == 0 && i < batches.names.count; ++i) {
+        for (UINT i = 0; ran && i < batches.names.count; ++i) {
             convertDropped(dialog, batches.names, i, &files, &input, folder, separator);
         }
         closeDropList(&batches.names);
         batchClose(&files);
-        if (refused == 0) {
+        if (ran) {
             paintStatusLine();
         }
     }
     DragFinish(drop);
-    return refused;
+    return ran;
 }
 
 // A drop that arrives during a box of the running batch. A drop beyond the waiting ones is
 // released; while its box is open, further ones are released and counted, and once it closes
-// the user is told how many, so boxes never pile up and no drop goes unmentioned.
-int holdDrop(HWND dialog, HDROP drop) {
+// the user is told how many, so boxes never pile up and no drop goes unmentioned. True when the
+// drop is held.
+bool holdDrop(HWND dialog, HDROP drop) {
     if (batches.waitingCount < kWaitingDropMax) {
         batches.waiting[batches.waitingCount++] = drop;
-        return 0;
+        return true;
     }
     DragFinish(drop);
     if (batches.busyMessageOpen) {
         ++batches.refusedDuringBusy;
-        return 1;
+        return false;
     }
     batches.busyMessageOpen = true;
     showNumberMessage(dialog, IDS_STILL_CONVERTING, static_cast<unsigned>(kWaitingDropMax));
@@ -272,17 +275,17 @@ int holdDrop(HWND dialog, HDROP drop) {
         showNumberMessage(dialog, IDS_MORE_DROPS_REFUSED, refused);
     }
     batches.busyMessageOpen = false;
-    return 1;
+    return false;
 }
 
 }  // namespace
 
 int onDropFiles(HWND dialog, HDROP drop) {
     if (batches.running) {
-        return holdDrop(dialog, drop);
+        return holdDrop(dialog, drop) ? 0 : 1;
     }
     batches.running = true;
-    const int result = runBatch(dialog, drop);
+    const int result = runBatch(dialog, drop) ? 0 : 1;
     // Each waiting drop runs as a batch of its own, in arrival order, reading the separator and
     // the folder afresh; drops arriving meanwhile join the end of the line.
     while (batches.waitingCount > 0) {

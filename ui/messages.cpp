@@ -134,7 +134,7 @@ void showTextNotShiftJis(HWND dialog, const wchar_t* path, unsigned line, unsign
 }
 
 void showTextUnreadable(HWND dialog, const wchar_t* path, unsigned line, const char* form) {
-    wchar_t formWide[8];
+    wchar_t formWide[16];  // the name of a form, such as "UTF-16"
     wideFromUtf8(form, formWide, sizeof formWide / sizeof formWide[0]);
     const wchar_t* fields[] = {path, formWide};
     showFilled(dialog, IDS_TEXT_UNREADABLE, fields, 2, line);

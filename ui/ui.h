@@ -5,6 +5,7 @@
 // is the form the conversion and the naming rules take; texts go back to the window as UTF-16.
 #pragma once
 
+#include "outdir/outdir.h"
 #include "platform/wide.h"
 
 #include <windows.h>
@@ -14,9 +15,17 @@
 // The module handle, stored by WinMain before the dialog exists; null before that.
 extern HINSTANCE appInstance;
 
-// String-table texts are loaded with this limit (kMessageTextMax units and the NUL).
+// String-table texts are loaded into buffers of kMessageTextSize units with the limit
+// kMessageTextMax + 1, one less: each is at most kMessageTextMax units and the NUL.
 constexpr int kMessageTextSize = 256;
 constexpr int kMessageTextMax = kMessageTextSize - 2;
+
+// The longest dropped file's path the window takes, in UTF-16 units as Windows counts them;
+// longer ones are refused. Buffers for one with its NUL: wide in units, UTF-8 in bytes.
+constexpr std::size_t kDroppedPathMax = 515;
+constexpr std::size_t kDroppedWideSize = kDroppedPathMax + 1;
+constexpr std::size_t kDroppedPathSize = kDroppedPathMax * kUtf8PerUnit + 1;
+static_assert(kDroppedPathSize <= kFsPathSize, "the file-system seam must take every dropped path");
 
 // Every message box below has the system's default caption and an OK button alone, and returns
 // once the user has closed it. It is owned by the box of this program that is open and can be
@@ -52,16 +61,8 @@ void showWideFileMessage(HWND dialog, UINT stringId, const wchar_t* path);
 // Shows the string-table format stringId with its one %u filled with number.
 void showNumberMessage(HWND dialog, UINT stringId, unsigned number);
 
-// What became of a text of the window turned into UTF-8.
-enum class ExactText { Ok, TooLong, Unreadable };
-
-// Writes the UTF-8 form of wide (NUL-terminated) into out (size bytes, NUL included): TooLong
-// when it does not fit, Unreadable when wide is no UTF-16 text (a lone surrogate, which no
-// character and so no UTF-8 spells); out is empty unless Ok.
-ExactText utf8FromWide(const wchar_t* wide, char* out, std::size_t size);
-
-// Texts go back to the window through wideFromUtf8 (platform/wide.h), the one exact conversion
-// the file-system seam uses as well.
+// The window's texts become UTF-8 through utf8FromWide and go back to it through wideFromUtf8
+// (platform/wide.h), the exact conversions the file-system seam uses as well.
 
 // Converts every file of one drop into the output folder with the chosen separator and releases
 // the drop. Names and folders may be in any script. 0 when the batch ran; 1 when the folder text
