@@ -327,14 +327,15 @@ FsPlace fsReplaceWithTemp(FsTemp* temp) {
                 (length + 1) * sizeof(wchar_t));
     const DWORD size =
         static_cast<DWORD>(offsetof(FILE_RENAME_INFO, FileName) + (length + 1) * sizeof(wchar_t));
-    // The table is whole: from here on it is to stay, under its name once the rename is done.
-    if (!markForDeletion(h, false)) {
-        fsRemoveTemp(temp);
-        return FsPlace::Failed;
-    }
     constexpr std::size_t pauses = sizeof kHeldTablePauses / sizeof kHeldTablePauses[0];
     FsPlace why = FsPlace::Failed;
     for (std::size_t pause = 0;; ++pause) {
+        // The mark goes only for the rename itself: the table placed is to stay, and one refused
+        // is marked again at once, so a process ended while it waits for a holder leaves nothing.
+        if (!markForDeletion(h, false)) {
+            why = FsPlace::Failed;
+            break;
+        }
         // Through its own handle: no moment between closing and moving leaves it without one.
         // No copy either way: beside the table a rename never crosses a volume.
         if (SetFileInformationByHandle(h, FileRenameInfo, &record.info, size) != 0) {
@@ -342,6 +343,10 @@ FsPlace fsReplaceWithTemp(FsTemp* temp) {
             return FsPlace::Placed;
         }
         const DWORD error = GetLastError();
+        if (!markForDeletion(h, true)) {
+            why = FsPlace::Failed;
+            break;
+        }
         const bool refused = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
                              error == ERROR_ACCESS_DENIED;
         why = refused ? refusedBecause(temp->table) : FsPlace::Failed;
