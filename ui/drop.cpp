@@ -135,9 +135,10 @@ std::size_t batchPathBytes(const DropList& names, const char* folder) {
     return 2 * namesBytes + names.count * (std::strlen(folder) + 1 + sizeof kTableSuffix);
 }
 
-// Notes every readable file of the drop as an input of the batch, before any is converted, so
-// that no table replaces a file of the drop: 1 (with its message) when the drop holds more
-// files than a batch tracks or the memory for them cannot be had.
+// Notes every readable file of the drop as an input of the batch under its index in the drop,
+// before any is converted, so that no table replaces a file of the drop: 1 (with its message)
+// when the drop holds more files than a batch tracks or the memory for them cannot be had, or
+// a note does not fit (nothing is converted then).
 int noteDrop(HWND dialog, const DropList& names, const char* folder, BatchFiles* files) {
     if (names.count > kBatchFileMax) {
         showNumberMessage(dialog, IDS_TOO_MANY_FILES, kBatchFileMax);
@@ -150,8 +151,10 @@ int noteDrop(HWND dialog, const DropList& names, const char* folder, BatchFiles*
     for (UINT i = 0; i < names.count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedWideSize] = {};
-        if (readDropName(names, i, path, wide) == ExactText::Ok) {
-            batchNoteInput(files, path);
+        if (readDropName(names, i, path, wide) == ExactText::Ok &&
+            !batchNoteInput(files, i, path)) {
+            showStringMessage(dialog, IDS_NO_MEMORY);
+            return 1;
         }
     }
     return 0;
@@ -199,13 +202,12 @@ void showResult(HWND dialog,
     }
 }
 
-// Converts file index of the drop into its table in the folder, or tells why not. *input counts the
-// readable names so far, which noteDrop noted in the same order.
+// Converts file index of the drop, which noteDrop noted under that index, into its table in the
+// folder, or tells why not.
 void convertDropped(HWND dialog,
                     const DropList& names,
                     UINT index,
                     BatchFiles* files,
-                    std::size_t* input,
                     const char* folder,
                     const char* separator) {
     char path[kDroppedPathSize] = {};
@@ -224,7 +226,7 @@ void convertDropped(HWND dialog,
     // Shown before converting, so during a long file the user sees which one is written.
     setStatusLine(dialog, output);
     TextRefusal refusal = {};
-    const ConvertResult result = batchConvert(files, (*input)++, output, separator, &refusal);
+    const ConvertResult result = batchConvert(files, index, output, separator, &refusal);
     showResult(dialog, result, path, wide, output, refusal);
 }
 
@@ -237,9 +239,8 @@ int runBatch(HWND dialog, HDROP drop) {
         openDropList(drop, &batches.names);
         BatchFiles files = {};
         refused = noteDrop(dialog, batches.names, folder, &files);
-        std::size_t input = 0;
         for (UINT i = 0; refused == 0 && i < batches.names.count; ++i) {
-            convertDropped(dialog, batches.names, i, &files, &input, folder, separator);
+            convertDropped(dialog, batches.names, i, &files, folder, separator);
         }
         closeDropList(&batches.names);
         batchClose(&files);
