@@ -138,6 +138,7 @@ enum class FsPlace : int {
     InUse = 1,     // another program holds the table open (after retries for a moment)
     ReadOnly = 2,  // the table is marked read-only
     Failed = 3,
+    NotAllowed = 4,  // the user may not replace the table (its permissions, or it is immutable)
 };
 
 // Moves the whole temporary file over its table in one step and closes it: a link at the table's

@@ -185,6 +185,9 @@ void showResult(HWND dialog,
         case ConvertResult::TableReadOnly:
             showFileMessage(dialog, IDS_TABLE_READ_ONLY, path, output);
             return;
+        case ConvertResult::TableNotAllowed:
+            showFileMessage(dialog, IDS_TABLE_NOT_ALLOWED, path, output);
+            return;
         case ConvertResult::NotUnicodeText:
             showTextUnreadable(dialog, wide, refusal.line, refusal.form);
             return;
