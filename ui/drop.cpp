@@ -115,6 +115,11 @@ int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
         showFileMessage(dialog, IDS_FOLDER_CHANGED, typed);
         return 1;
     }
+    char device[kFolderPathSize];
+    if (findDeviceName(typed, device)) {
+        showFileMessage(dialog, IDS_FOLDER_DEVICE_NAME, typed, device);
+        return 1;
+    }
     if (absoluteFolder(typed, folder) != ExactText::Ok) {
         showNumberMessage(dialog, IDS_FOLDER_TOO_LONG, static_cast<unsigned>(kFolderTextMax));
         return 1;
@@ -160,6 +165,11 @@ int noteDrop(HWND dialog, const DropList& names, const char* folder, BatchFiles*
     return 0;
 }
 
+// The name of the table at output, which always holds the backslash before it.
+const char* tableNameOf(const char* output) {
+    return std::strrchr(output, '\\') + 1;
+}
+
 // The message for a file of the drop that did not become its table, if any.
 void showResult(HWND dialog,
                 ConvertResult result,
@@ -195,8 +205,7 @@ void showResult(HWND dialog,
             showFileMessage(dialog, IDS_NOT_A_FILE, path);
             return;
         case ConvertResult::TableNameTooLong:
-            // The output path always holds the backslash before the table's name.
-            showFileMessage(dialog, IDS_TABLE_NAME_TOO_LONG, path, std::strrchr(output, '\\') + 1,
+            showFileMessage(dialog, IDS_TABLE_NAME_TOO_LONG, path, tableNameOf(output),
                             kTableNameMax);
             return;
         default:
@@ -228,6 +237,11 @@ void convertDropped(HWND dialog,
     outputPathFor(folder, path, output);
     // Shown before converting, so during a long file the user sees which one is written.
     setStatusLine(dialog, output);
+    // A list may have any name; a table may not have one that other programs take for a device.
+    if (isDeviceName(tableNameOf(output))) {
+        showFileMessage(dialog, IDS_TABLE_DEVICE_NAME, path, tableNameOf(output));
+        return;
+    }
     TextRefusal refusal = {};
     const ConvertResult result = batchConvert(files, index, output, separator, &refusal);
     showResult(dialog, result, path, wide, output, refusal);
