@@ -115,13 +115,14 @@ int settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
         showFileMessage(dialog, IDS_FOLDER_CHANGED, typed);
         return 1;
     }
-    char device[kFolderPathSize];
-    if (findDeviceName(typed, device)) {
-        showFileMessage(dialog, IDS_FOLDER_DEVICE_NAME, typed, device);
-        return 1;
-    }
     if (absoluteFolder(typed, folder) != ExactText::Ok) {
         showNumberMessage(dialog, IDS_FOLDER_TOO_LONG, static_cast<unsigned>(kFolderTextMax));
+        return 1;
+    }
+    // Asked of the absolute form, which holds every name the tables' paths will: "C:aux" too.
+    char device[kFolderPathSize];
+    if (findDeviceName(folder, device)) {
+        showFileMessage(dialog, IDS_FOLDER_DEVICE_NAME, typed, device);
         return 1;
     }
     // A short text is never made, whatever its absolute form: "out" names a folder of the
