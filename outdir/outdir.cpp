@@ -34,8 +34,8 @@ bool isWord(const char* text, std::size_t length, const char* word) {
     return i == length && word[i] == '\0';
 }
 
-// The digits COM and LPT take: 0 to 9, and the superscripts ¹, ² and ³ (in UTF-8 C2 B9, C2 B2, C2
-// B3), which Windows counts as 1, 2 and 3.
+// The digits COM and LPT take: 0 to 9, and the superscripts ¹, ² and ³ (C2 B9, C2 B2 and C2 B3
+// in UTF-8), which Windows counts as digits too.
 bool isPortDigit(const char* text, std::size_t length) {
     if (length == 1) {
         return text[0] >= '0' && text[0] <= '9';
