@@ -9,6 +9,9 @@
 
 namespace {
 
+// The path of a number the caller passed over: no file of the batch.
+constexpr std::size_t kNotNoted = SIZE_MAX;
+
 // Asks what is at path: its stamp, and its identity too when identify is set. False when it
 // is no file or cannot be told.
 bool askFile(const char* path, FsFileInfo* info, bool identify) {
@@ -40,7 +43,7 @@ bool note(BatchFiles* files,
           std::size_t* count,
           const char* path,
           BatchFile entry) {
-    if (*count == files->fileMax || !keepPath(files, path, &entry.path)) {
+    if (files->lost || *count == files->fileMax || !keepPath(files, path, &entry.path)) {
         files->lost = true;
         return false;
     }
@@ -53,7 +56,7 @@ void stampInputs(BatchFiles* files) {
     for (std::size_t i = files->inputsAsked; i < files->inputCount; ++i) {
         BatchFile& known = files->inputs[i];
         FsFileInfo info;
-        known.stamped = askFile(files->paths + known.path, &info, false);
+        known.stamped = known.path != kNotNoted && askFile(files->paths + known.path, &info, false);
         if (known.stamped) {
             known.stamp = info.stamp;
         }
@@ -131,7 +134,8 @@ bool batchOpen(BatchFiles* files, std::size_t fileCount, std::size_t pathBytes) 
         return false;
     }
     const std::size_t entries = 2 * fileCount * sizeof(BatchFile);
-    if (pathBytes > most - entries) {
+    // The block takes one byte more than the paths: entries + pathBytes + 1 must not wrap.
+    if (pathBytes >= most - entries) {
         return false;
     }
     // One block: the entries first, where malloc's alignment serves them, then the paths.
@@ -153,8 +157,21 @@ void batchClose(BatchFiles* files) {
     *files = BatchFiles{};
 }
 
-bool batchNoteInput(BatchFiles* files, const char* path) {
-    return note(files, files->inputs, &files->inputCount, path, BatchFile{0, {}, {}, false, false});
+bool batchNoteInput(BatchFiles* files, std::size_t input, const char* path) {
+    if (input < files->inputCount || input >= files->fileMax) {
+        files->lost = true;
+        return false;
+    }
+    // The numbers passed over are kept as such, so that every input keeps its caller's number.
+    std::size_t count = input;
+    for (std::size_t i = files->inputCount; i < input; ++i) {
+        files->inputs[i] = BatchFile{kNotNoted, {}, {}, false, false};
+    }
+    if (!note(files, files->inputs, &count, path, BatchFile{0, {}, {}, false, false})) {
+        return false;
+    }
+    files->inputCount = count;
+    return true;
 }
 
 bool batchNoteTable(BatchFiles* files, const char* path, FsStamp stamp) {
@@ -193,7 +210,8 @@ ConvertResult batchConvert(BatchFiles* files,
                            const char* outputPath,
                            const char* separator,
                            TextRefusal* refusal) {
-    if (input >= files->inputCount) {
+    // Never another input's path in place of one that could not be noted.
+    if (files->lost || input >= files->inputCount || files->inputs[input].path == kNotNoted) {
         return ConvertResult::InputOpenFailed;
     }
     Converting converting{files, input};

@@ -29,11 +29,11 @@ struct BatchFiles {
     char* paths;  // pathMax bytes: each noted path with its NUL
     std::size_t fileMax;
     std::size_t pathMax;
-    std::size_t inputCount;
+    std::size_t inputCount;  // one past the highest number noted
     std::size_t tableCount;
     std::size_t pathUsed;
     std::size_t inputsAsked;  // inputs whose stamps have been read (or found unreadable)
-    bool lost;                // a note did not fit: nothing existing can be told any more
+    bool lost;  // a note did not fit: nothing existing can be told, nothing is converted
 };
 
 // What an existing file at a table's name is to the batch.
@@ -53,14 +53,17 @@ bool batchOpen(BatchFiles* files, std::size_t fileCount, std::size_t pathBytes);
 // Frees what batchOpen allocated; files is empty afterwards. Safe on an empty one.
 void batchClose(BatchFiles* files);
 
-// Notes a copy of the path of the batch's next input; inputs are numbered from 0 in the order
-// they are noted. Every input is noted before the first conversion, so that each table's name is
-// checked against all of them. False when it does not fit in what batchOpen was given: nothing
-// is noted, and from then on every existing file is CannotTell.
-bool batchNoteInput(BatchFiles* files, const char* path);
+// Notes a copy of the path of the batch's input numbered input: the caller's own numbering (a
+// drop's, say), each number above the last one noted and below the count batchOpen was given; a
+// number passed over is none of the batch's files. Every input is noted before the first
+// conversion, so that each table's name is checked against all of them. False when it does not
+// fit in what batchOpen was given or its number is out of that order: nothing is noted, and from
+// then on every existing file is CannotTell and every conversion is refused.
+bool batchNoteInput(BatchFiles* files, std::size_t input, const char* path);
 
 // Notes a copy of the path of a table the batch has placed, with the stamp convertFile reported
-// for it. False, and from then on every existing file CannotTell, when it does not fit.
+// for it. False, and from then on every existing file CannotTell and every conversion refused,
+// when it does not fit.
 bool batchNoteTable(BatchFiles* files, const char* path, FsStamp stamp);
 
 // What the open file existing (info holding its kind and stamp, as fsQueryStamp gives them) at
@@ -70,10 +73,12 @@ bool batchNoteTable(BatchFiles* files, const char* path, FsStamp stamp);
 // of the batch's files.
 FileOfBatch batchClassify(BatchFiles* files, std::size_t input, FsFile existing, FsFileInfo* info);
 
-// Converts noted input into the table at outputPath with convertFile, refusing a name that
-// leads to a file of the batch: the input itself or one that cannot be told gives
-// OutputOpenFailed, another input IsBatchInput, a table of the batch AlreadyWritten (neither
-// file touched). A table put in place (Ok, or EmptyInput where no table was) is noted.
+// Converts the input noted under number input into the table at outputPath with convertFile,
+// refusing a name that leads to a file of the batch: the input itself or one that cannot be told
+// gives OutputOpenFailed, another input IsBatchInput, a table of the batch AlreadyWritten (neither
+// file touched). A number never noted, and every number once a note did not fit, gives
+// InputOpenFailed with nothing opened. A table put in place (Ok, or EmptyInput where no table
+// was) is noted.
 ConvertResult batchConvert(BatchFiles* files,
                            std::size_t input,
                            const char* outputPath,

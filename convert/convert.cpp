@@ -323,6 +323,8 @@ ConvertResult writeTable(ByteSource source,
             return ConvertResult::TableInUse;
         case FsPlace::ReadOnly:
             return ConvertResult::TableReadOnly;
+        case FsPlace::NotAllowed:
+            return ConvertResult::TableNotAllowed;
         case FsPlace::Failed:
             break;
     }

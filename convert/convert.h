@@ -32,10 +32,12 @@ enum class ConvertResult : int {
     // The table's name is longer than kTableNameMax UTF-16 units, or than its file system
     // takes: nothing was written.
     TableNameTooLong = 11,
-    TableInUse = 12,     // the whole new table could not replace the old one, which another
-                         // program holds open; the old table keeps its bytes
-    TableReadOnly = 13,  // the old table is marked read-only and keeps its bytes; no new one
-                         // takes its name
+    TableInUse = 12,       // the whole new table could not replace the old one, which another
+                           // program holds open; the old table keeps its bytes
+    TableReadOnly = 13,    // the old table is marked read-only and keeps its bytes; no new one
+                           // takes its name
+    TableNotAllowed = 14,  // the user may not replace the old table (its permissions deny it,
+                           // or it is immutable); it keeps its bytes, no new one takes its name
 };
 
 // The longest name a table may have, in UTF-16 units: Windows' limit for one name (NTFS, FAT,
@@ -70,16 +72,16 @@ ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separ
 // Converts the track list at inputPath into a new tag table and moves it over outputPath (both
 // UTF-8 paths) only once it is whole: the table of Ok always, the empty table of EmptyInput only
 // where nothing was at outputPath. On every other result nothing takes that name and an old
-// table there keeps its bytes (TableInUse and TableReadOnly: a whole table that the old one's
-// state kept out), and no temporary file is left. The new table is written beside outputPath, so
-// the move is one rename: a link at outputPath is replaced, never written through. Never touches
-// the input: a name that leads to the input itself gives OutputOpenFailed. Identities are read
-// only when outputPath leads to an existing file whose stamp is alike the input's (a name with
-// nothing there is no input and no earlier table, and unlike stamps are two files).
-// A list saved as UTF-8 or UTF-16 (see convert/listform.h) is converted as its code page 932
-// bytes; one holding a character without such a form gives NotShiftJisText, and one holding
-// bytes after its mark that are no character NotUnicodeText, with the line (and character) in
-// *refusal when refusal is given, before the table's name is looked at.
+// table there keeps its bytes (TableInUse, TableReadOnly and TableNotAllowed: a whole table that
+// the old one's state kept out), and no temporary file is left. The new table is written beside
+// outputPath, so the move is one rename: a link at outputPath is replaced, never written through.
+// Never touches the input: a name that leads to the input itself gives OutputOpenFailed. Identities
+// are read only when outputPath leads to an existing file whose stamp is alike the input's (a name
+// with nothing there is no input and no earlier table, and unlike stamps are two files). A list
+// saved as UTF-8 or UTF-16 (see convert/listform.h) is converted as its code page 932 bytes; one
+// holding a character without such a form gives NotShiftJisText, and one holding bytes after its
+// mark that are no character NotUnicodeText, with the line (and character) in *refusal when refusal
+// is given, before the table's name is looked at.
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 // Separators, the colon, the dot and the space are ASCII, and in UTF-8 an ASCII byte is always a
 // character of its own, never part of another: a byte search finds them where a walk over the
@@ -18,6 +19,47 @@ constexpr std::size_t kShortFolderChars = 3;
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
+}
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// True when the length bytes at text are word (upper case ASCII), in any case.
+bool isWord(const char* text, std::size_t length, const char* word) {
+    std::size_t i = 0;
+    while (i < length && word[i] != '\0' && asciiUpper(text[i]) == word[i]) {
+        ++i;
+    }
+    return i == length && word[i] == '\0';
+}
+
+// The digits COM and LPT take: 0 to 9, and the superscripts ¹, ² and ³ (C2 B9, C2 B2 and C2 B3
+// in UTF-8), which Windows counts as digits too.
+bool isPortDigit(const char* text, std::size_t length) {
+    if (length == 1) {
+        return text[0] >= '0' && text[0] <= '9';
+    }
+    return length == 2 && text[0] == '\xC2' &&
+           (text[1] == '\xB9' || text[1] == '\xB2' || text[1] == '\xB3');
+}
+
+// isDeviceName over the length bytes of one name.
+bool isDeviceStem(const char* name, std::size_t length) {
+    std::size_t stem = 0;
+    while (stem < length && name[stem] != '.') {
+        ++stem;
+    }
+    while (stem > 0 && name[stem - 1] == ' ') {
+        --stem;
+    }
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+        if (isWord(name, stem, device)) {
+            return true;
+        }
+    }
+    return stem > 3 && (isWord(name, 3, "COM") || isWord(name, 3, "LPT")) &&
+           isPortDigit(name + 3, stem - 3);
 }
 
 }  // namespace
@@ -140,5 +182,29 @@ bool hasNameWindowsWouldChange(const char* folder) {
             return false;
         }
         name = p + 1;
+    }
+}
+
+bool isDeviceName(const char* name) {
+    return isDeviceStem(name, std::strlen(name));
+}
+
+bool findDeviceName(const char* folder, char (&name)[kFolderPathSize]) {
+    name[0] = '\0';
+    const char* start = folder;
+    for (const char* p = folder;; ++p) {
+        if (*p != '\0' && !isSeparator(*p)) {
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(p - start);
+        if (isDeviceStem(start, length) && length < sizeof name) {
+            std::memcpy(name, start, length);
+            name[length] = '\0';
+            return true;
+        }
+        if (*p == '\0') {
+            return false;
+        }
+        start = p + 1;
     }
 }

@@ -61,3 +61,14 @@ void outputPathFor(const char* folder, const char* inputPath, char (&out)[kOutpu
 // aside): Windows drops those when it makes or opens the folder, so the folder would be
 // another one than the text says.
 bool hasNameWindowsWouldChange(const char* folder);
+
+// True when name (a file or folder name) is one that programs opening plain paths take for a
+// device on the Windows versions Vandrel runs on, whatever folder it is in: its part before the
+// first dot, trailing spaces ignored, is CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9 (also with
+// the digits ¹, ² and ³), CONIN$ or CONOUT$, in any case. "aux.txt" and "COM1 .log" are such names,
+// "aux_csv.csv" and "COM10" are not.
+bool isDeviceName(const char* name);
+
+// Copies the first name in the folder text that isDeviceName takes for a device into name and
+// gives true; false, with name empty, when there is none.
+bool findDeviceName(const char* folder, char (&name)[kFolderPathSize]);

@@ -128,8 +128,9 @@ struct FsTemp {
 // Creates and opens a temporary file in the folder the table's path names, for writing and
 // fsQueryStamp. Made with exclusive creation under a fresh name: a name already taken (a
 // leftover, another running Vandrel's table being written) is passed over and never touched.
-// On Windows it deletes itself unless it is placed, so a killed process leaves nothing. False
-// when it cannot be made (nothing is left then).
+// On Windows it deletes itself unless it is placed, so a process ended at any moment but inside
+// the one call that renames it leaves nothing. False when it cannot be made (nothing is left
+// then).
 bool fsCreateTempBeside(const char* path, FsTemp* temp);
 
 enum class FsPlace : int {
@@ -137,13 +138,15 @@ enum class FsPlace : int {
     InUse = 1,     // another program holds the table open (after retries for a moment)
     ReadOnly = 2,  // the table is marked read-only
     Failed = 3,
+    NotAllowed = 4,  // the user may not replace the table (its permissions, or it is immutable)
 };
 
 // Moves the whole temporary file over its table in one step and closes it: a link at the table's
 // name is itself replaced, and the file it leads to is never written. Never copies across
-// volumes. On Windows the move goes through the file's own handle, so it is never without one.
-// Unless Placed, the old table is untouched and the temporary file is removed (left only where
-// the removal itself failed).
+// volumes. On Windows the move goes through the file's own handle, so it is never without one,
+// and the file stays marked for deletion but for each rename tried (a held table is tried again
+// for a moment). Unless Placed, the old table is untouched and the temporary file is removed (left
+// only where the removal itself failed).
 FsPlace fsReplaceWithTemp(FsTemp* temp);
 
 // Closes the temporary file and removes it; false when it could not be removed.

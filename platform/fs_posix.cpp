@@ -165,8 +165,10 @@ FsPlace fsReplaceWithTemp(FsTemp* temp) {
     if (::rename(temp->path, temp->table) == 0) {
         return FsPlace::Placed;
     }
+    // EPERM: an immutable or append-only table, or one in a sticky folder that is not the user's.
+    const bool notAllowed = errno == EPERM || errno == EACCES;
     ::unlink(temp->path);
-    return FsPlace::Failed;
+    return notAllowed ? FsPlace::NotAllowed : FsPlace::Failed;
 }
 
 bool fsRemoveTemp(FsTemp* temp) {

@@ -174,8 +174,13 @@ union RenameRecord {
 // again after each of these pauses (half a second in all) before the user is told.
 constexpr DWORD kHeldTablePauses[] = {20, 40, 80, 160, 200};
 
-// Why the rename onto table failed with a refusal: the table is read-only, or held open (the
-// refusal Windows gives for both, and Wine for any open handle).
+// Why the rename onto table was refused. Windows gives the one refusal for a table marked
+// read-only, one another program holds open, and one the user may not delete (Wine gives it for
+// any open handle and for an immutable file). Replacing a table deletes it, so the table is opened
+// for deleting with every sharing allowed, which measures each: a holder that does not share
+// deleting gives a sharing violation, a table the user may not delete access denied. Asking to
+// write its attributes too makes an immutable file say so under Wine, which grants DELETE on it.
+// A table that opens so is held by a program that shares deleting (or runs from it): tried again.
 FsPlace refusedBecause(const wchar_t* table) {
     const DWORD attributes = GetFileAttributesW(table);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -184,7 +189,17 @@ FsPlace refusedBecause(const wchar_t* table) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return FsPlace::Failed;
     }
-    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? FsPlace::ReadOnly : FsPlace::InUse;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return FsPlace::ReadOnly;
+    }
+    HANDLE h = CreateFileW(table, DELETE | FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return FsPlace::InUse;
+    }
+    return GetLastError() == ERROR_ACCESS_DENIED ? FsPlace::NotAllowed : FsPlace::InUse;
 }
 
 }  // namespace
@@ -327,14 +342,15 @@ FsPlace fsReplaceWithTemp(FsTemp* temp) {
                 (length + 1) * sizeof(wchar_t));
     const DWORD size =
         static_cast<DWORD>(offsetof(FILE_RENAME_INFO, FileName) + (length + 1) * sizeof(wchar_t));
-    // The table is whole: from here on it is to stay, under its name once the rename is done.
-    if (!markForDeletion(h, false)) {
-        fsRemoveTemp(temp);
-        return FsPlace::Failed;
-    }
     constexpr std::size_t pauses = sizeof kHeldTablePauses / sizeof kHeldTablePauses[0];
     FsPlace why = FsPlace::Failed;
     for (std::size_t pause = 0;; ++pause) {
+        // The mark goes only for the rename itself: the table placed is to stay, and one refused
+        // is marked again at once, so a process ended while it waits for a holder leaves nothing.
+        if (!markForDeletion(h, false)) {
+            why = FsPlace::Failed;
+            break;
+        }
         // Through its own handle: no moment between closing and moving leaves it without one.
         // No copy either way: beside the table a rename never crosses a volume.
         if (SetFileInformationByHandle(h, FileRenameInfo, &record.info, size) != 0) {
@@ -342,6 +358,10 @@ FsPlace fsReplaceWithTemp(FsTemp* temp) {
             return FsPlace::Placed;
         }
         const DWORD error = GetLastError();
+        if (!markForDeletion(h, true)) {
+            why = FsPlace::Failed;
+            break;
+        }
         const bool refused = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
                              error == ERROR_ACCESS_DENIED;
         why = refused ? refusedBecause(temp->table) : FsPlace::Failed;

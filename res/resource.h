@@ -34,3 +34,6 @@
 #define IDS_TABLE_NAME_TOO_LONG 20  // format: a dropped path, its table's name, the longest name
 #define IDS_TABLE_IN_USE 21         // format: a dropped path and its table, held by another program
 #define IDS_TABLE_READ_ONLY 22      // format: a dropped path and its table, marked read-only
+#define IDS_TABLE_NOT_ALLOWED 23    // format: a dropped path and a table the user may not replace
+#define IDS_FOLDER_DEVICE_NAME 24   // format: the folder text and its name that is a device's
+#define IDS_TABLE_DEVICE_NAME 25    // format: a dropped path and its table's name, a device's

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,8 +117,8 @@ TEST_F(BatchTest, ExistingFilesAtATablesNameAreToldApart) {
         symbolic ? joinPath(joinPath(links, "f"), "a.txt") : scratch.at("none3"),     // 7
     };
     ASSERT_TRUE(batchOpen(&files, 16, 4096));
-    for (const std::string& input : inputs) {
-        ASSERT_TRUE(batchNoteInput(&files, input.c_str()));
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+        ASSERT_TRUE(batchNoteInput(&files, i, inputs[i].c_str()));
     }
     ASSERT_TRUE(
         batchNoteTable(&files, scratch.at("t_csv.csv").c_str(), stampOf(scratch.at("t_csv.csv"))));
@@ -174,33 +176,102 @@ TEST_F(BatchTest, ExistingFilesAtATablesNameAreToldApart) {
 // that appears after its noting is still one of the batch's.
 TEST_F(BatchTest, InputsAreAskedOnlyOnceANameLeadsToAFile) {
     ASSERT_TRUE(batchOpen(&files, 2, 512));
-    ASSERT_TRUE(batchNoteInput(&files, scratch.at("a.txt").c_str()));
-    ASSERT_TRUE(batchNoteInput(&files, scratch.at("late.txt").c_str()));
+    ASSERT_TRUE(batchNoteInput(&files, 0, scratch.at("a.txt").c_str()));
+    ASSERT_TRUE(batchNoteInput(&files, 1, scratch.at("late.txt").c_str()));
     ASSERT_TRUE(writeBytes(scratch.at("late.txt"), "[L/L]\r\n"));
     ASSERT_TRUE(makeLink(LinkKind::Hard, scratch.at("late.txt"), scratch.at("a_csv.csv")));
     bool identified = false;
     EXPECT_EQ(classify(&files, 0, scratch.at("a_csv.csv"), &identified), FileOfBatch::AnotherInput);
 }
 
-// A note that does not fit leaves every existing file CannotTell, never taken for another file
-// the table may replace; a size past what memory can hold is refused before anything is allocated.
+// After a note that does not fit (a path past the bytes given, a file past the count, a number
+// out of order) every existing file is CannotTell, never taken for another file the table may
+// replace, and no input is converted, least of all with another input's path in its place. A
+// size past what memory can hold is refused before anything is allocated.
 TEST_F(BatchTest, WhatDoesNotFitIsNeverGuessed) {
     ASSERT_TRUE(writeBytes(scratch.at("unrelated.txt"), "12345"));
-    for (const bool pathTooLong : {false, true}) {
-        SCOPED_TRACE(pathTooLong ? "a path past the bytes given" : "a file past the count given");
-        ASSERT_TRUE(batchOpen(&files, 1, pathTooLong ? 4 : 64));
-        EXPECT_EQ(batchNoteInput(&files, scratch.at("a.txt").c_str()), !pathTooLong);
-        if (!pathTooLong) {
-            EXPECT_FALSE(batchNoteInput(&files, scratch.at("b.txt").c_str()));
+    ASSERT_TRUE(writeBytes(scratch.at("a.txt"), "[A/B]\r\n1 x\r\n"));
+    ASSERT_TRUE(writeBytes(scratch.at("b.txt"), "[C/D]\r\n1 y\r\n"));
+    const std::string a = scratch.at("a.txt");
+    const std::string b = scratch.at("b.txt");
+    // The path that does not fit is the first one, a's: b's, shorter, would still have fitted.
+    const std::string longA = scratch.at(std::string(64, 'a') + ".txt");
+    ASSERT_TRUE(writeBytes(longA, "[A/B]\r\n1 x\r\n"));
+    const struct {
+        const char* what;
+        std::size_t fileCount;
+        std::size_t pathBytes;
+        std::vector<std::pair<std::size_t, std::string>> notes;  // number and path, in turn
+        std::size_t notedBeforeTheLoss;
+    } cases[] = {
+        {"a path past the bytes given", 2, b.size() + 1, {{0, longA}, {1, b}}, 0},
+        {"a file past the count given", 1, 1024, {{0, a}, {1, b}}, 1},
+        {"a number noted twice", 2, 1024, {{0, a}, {0, b}, {1, b}}, 1},
+        {"a number below the last", 3, 1024, {{1, a}, {0, b}, {2, b}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(batchOpen(&files, c.fileCount, c.pathBytes));
+        for (std::size_t n = 0; n < c.notes.size(); ++n) {
+            EXPECT_EQ(batchNoteInput(&files, c.notes[n].first, c.notes[n].second.c_str()),
+                      n < c.notedBeforeTheLoss)
+                << n;
         }
         bool identified = false;
         EXPECT_EQ(classify(&files, 0, scratch.at("unrelated.txt"), &identified),
                   FileOfBatch::CannotTell);
+        for (std::size_t input = 0; input < 3; ++input) {
+            EXPECT_EQ(batchConvert(&files, input, scratch.at("t_csv.csv").c_str(), ",", nullptr),
+                      ConvertResult::InputOpenFailed)
+                << input;
+        }
+        EXPECT_FALSE(fileExists(scratch.at("t_csv.csv")));
         batchClose(&files);
     }
-    EXPECT_FALSE(batchOpen(&files, SIZE_MAX / 8, 16));
-    EXPECT_FALSE(batchOpen(&files, 16, SIZE_MAX - 8));
-    EXPECT_EQ(files.block, nullptr);
+    // The block holds the entries, the paths and one byte more; each size whose sum would wrap
+    // is refused. (2 * 16 entries take 1536 bytes on 64-bit hosts.)
+    const std::size_t entries = 2 * 16 * sizeof(BatchFile);
+    const struct {
+        std::size_t fileCount;
+        std::size_t pathBytes;
+    } tooLarge[] = {
+        {SIZE_MAX / 8, 16},
+        {16, SIZE_MAX - 8},
+        {16, SIZE_MAX - entries},
+        {0, SIZE_MAX},
+    };
+    for (const auto& t : tooLarge) {
+        EXPECT_FALSE(batchOpen(&files, t.fileCount, t.pathBytes))
+            << t.fileCount << " files, " << t.pathBytes << " bytes of paths";
+        EXPECT_EQ(files.block, nullptr);
+    }
+}
+
+// Inputs keep their caller's numbers: one passed over (a name the caller could not read) is no
+// file of the batch and converts nothing, and each noted one converts its own list, never the
+// next one's.
+TEST_F(BatchTest, EachInputConvertsUnderTheNumberItWasNotedBy) {
+    ASSERT_TRUE(writeBytes(scratch.at("a.txt"), "[A/B]\r\n1 x\r\n"));
+    ASSERT_TRUE(writeBytes(scratch.at("b.txt"), "[C/D]\r\n1 y\r\n"));
+    ASSERT_TRUE(batchOpen(&files, 4, 1024));
+    ASSERT_TRUE(batchNoteInput(&files, 1, scratch.at("a.txt").c_str()));
+    ASSERT_TRUE(batchNoteInput(&files, 3, scratch.at("b.txt").c_str()));
+    for (const std::size_t passedOver : {0u, 2u}) {
+        EXPECT_EQ(
+            batchConvert(&files, passedOver, scratch.at("none_csv.csv").c_str(), ",", nullptr),
+            ConvertResult::InputOpenFailed);
+    }
+    EXPECT_EQ(batchConvert(&files, 3, scratch.at("b_csv.csv").c_str(), ",", nullptr),
+              ConvertResult::Ok);
+    EXPECT_EQ(batchConvert(&files, 1, scratch.at("a_csv.csv").c_str(), ",", nullptr),
+              ConvertResult::Ok);
+    EXPECT_EQ(readBytes(scratch.at("a_csv.csv")), "x,B,A,,-none-\r\n");
+    EXPECT_EQ(readBytes(scratch.at("b_csv.csv")), "y,D,C,,-none-\r\n");
+    // A table's name that leads to a noted input is still told, whatever the numbers around it.
+    EXPECT_EQ(batchConvert(&files, 3, scratch.at("a.txt").c_str(), ",", nullptr),
+              ConvertResult::IsBatchInput);
+    EXPECT_EQ(entriesOf(scratch.path),
+              (std::vector<std::string>{"a.txt", "a_csv.csv", "b.txt", "b_csv.csv"}));
 }
 
 // A batch in one folder: twins that give one table name, a list named like another's table, a
@@ -227,8 +298,8 @@ TEST_F(BatchTest, ABatchWritesEachTableOnceAndNeverOverItsOwnFiles) {
     for (const bool second : {false, true}) {
         SCOPED_TRACE(second ? "over the tables of the first batch" : "into an empty folder");
         ASSERT_TRUE(batchOpen(&files, 5, 1024));
-        for (const auto& l : lists) {
-            ASSERT_TRUE(batchNoteInput(&files, scratch.at(l.list).c_str()));
+        for (std::size_t i = 0; i < std::size(lists); ++i) {
+            ASSERT_TRUE(batchNoteInput(&files, i, scratch.at(lists[i].list).c_str()));
         }
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(batchConvert(&files, i, tableOf[i].c_str(), ",", nullptr),

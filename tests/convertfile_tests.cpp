@@ -379,6 +379,26 @@ TEST_F(ConvertFile, ATableNameLongerThanANameMayBeIsRefused) {
     EXPECT_EQ(readBytes(out), "old");
 }
 
+// An old table no one may replace (immutable, from ctest's fixture) is told apart from one held
+// or read-only, and not waited for: it keeps every byte, and nothing is left beside it.
+TEST_F(ConvertFile, ATableTheUserMayNotReplaceIsToldAndKeptWhole) {
+    const char* fixture = std::getenv("VANDREL_IMMUTABLE_TABLE");
+    if (fixture == nullptr || !fileExists(joinPath(fixture, "made"))) {
+        GTEST_SKIP() << "no immutable table could be made for this run (it needs root and a file "
+                        "system that keeps the mark): run ctest, whose fixture "
+                        "tests/immutable_table.cmake makes one and names it in "
+                        "VANDREL_IMMUTABLE_TABLE";
+    }
+    const std::string tables = joinPath(fixture, "tables");
+    const std::string locked = joinPath(tables, "locked_csv.csv");
+    const std::string old = "old,table,no one may replace\r\n";
+    ASSERT_EQ(readBytes(locked), old);
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    EXPECT_EQ(convertFile(in.c_str(), locked.c_str(), ","), ConvertResult::TableNotAllowed);
+    EXPECT_EQ(readBytes(locked), old);
+    EXPECT_EQ(entriesOf(tables), std::vector<std::string>{"locked_csv.csv"});
+}
+
 #ifdef _WIN32
 // Opens path as a spreadsheet holds a table: reading, without FILE_SHARE_DELETE.
 HANDLE holdOpen(const std::string& path) {
@@ -510,6 +530,42 @@ TEST_F(ConvertFile, AKilledConversionLeavesNothingAndDisturbsNoOther) {
     EXPECT_EQ(readBytes(first) == table, true) << readBytes(first).size() << " bytes";
     EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"first_csv.csv", "killed_csv.csv",
                                                         "large.txt", "list.txt", "list_csv.csv"}));
+}
+
+// A conversion in a process of its own waits for a table another program holds: ended while it
+// waits, it leaves nothing but the old table, byte for byte; when the holder lets go within the
+// moment it waits for, the new table takes the name and nothing else is left.
+TEST_F(ConvertFile, AConversionWaitingForAHeldTableLeavesNothingWhenEnded) {
+    ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
+    const std::string old = "old table\r\n" + std::string(3000, 'o');
+    const std::vector<std::string> names = {"list.txt", "list_csv.csv"};
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "the holder lets go" : "the conversion is ended");
+        ASSERT_TRUE(writeBytes(out, old));
+        HANDLE holder = holdOpen(out);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        ChildConversion child;
+        ASSERT_TRUE(child.start(in, out));
+        // Its whole table is written at once; from then on it only waits, half a second at most.
+        const DWORD childId = child.process.dwProcessId;
+        while (child.running() && temporaryFiles(dir, childId) == 0) {
+            Sleep(1);
+        }
+        Sleep(100);
+        const bool waiting = child.running();
+        if (letGo) {
+            CloseHandle(holder);
+            EXPECT_EQ(child.finish(), static_cast<int>(ConvertResult::Ok));
+            EXPECT_EQ(readBytes(out), "x,B,A,,-none-\r\n");
+        } else {
+            child.kill();
+            EXPECT_EQ(temporaryFiles(dir, childId), 0u) << "the ended conversion's file is gone";
+            CloseHandle(holder);
+            EXPECT_EQ(readBytes(out) == old, true) << readBytes(out).size() << " bytes";
+        }
+        EXPECT_TRUE(waiting) << "the conversion was over before it could be ended or let go";
+        EXPECT_EQ(entriesOf(dir), names);
+    }
 }
 #endif
 

@@ -444,6 +444,75 @@ TEST(FolderText, NamesEndingInASpaceOrADotAreFound) {
     EXPECT_FALSE(hasNameWindowsWouldChange("C:\\Caf\u00E9\\\U0001F3B5"));
 }
 
+// The names plain paths take for a device, whatever follows their first dot and in any case,
+// and names that only look like them; each as a table's name, as the last name of a folder text
+// and as one in its middle. The superscripts have no code page 932 form: the table is UTF-8.
+TEST(FolderText, NamesThatPlainPathsTakeForDevicesAreFound) {
+    const struct {
+        std::string name;
+        bool device;
+    } cases[] = {
+        {"CON", true},
+        {"con", true},
+        {"Prn", true},
+        {"aux", true},
+        {"NUL", true},
+        {"CONIN$", true},
+        {"conout$", true},
+        {"COM0", true},
+        {"com9", true},
+        {"LPT1", true},
+        {"lPt0", true},
+        {u8"COM\u00B9", true},
+        {u8"lpt\u00B2", true},
+        {u8"COM\u00B3.txt", true},
+        {"aux.txt", true},
+        {"con.csv_csv.csv", true},  // the table of con.csv.txt
+        {"NUL.tar.gz", true},
+        {"COM1 .log", true},
+        {"aux  ", true},
+        {"CON.", true},
+        {"aux_csv.csv", false},  // the table of aux.txt
+        {"COM1_csv.csv", false},
+        {"COM10", false},
+        {"COM", false},
+        {"LPT", false},
+        {"CONIN", false},
+        {"CONIN$$", false},
+        {"auxx", false},
+        {"xaux", false},
+        {" aux", false},
+        {".aux", false},
+        {"aux-1.txt", false},
+        {u8"COM\u2074", false},           // superscript four
+        {u8"COM\uFF11", false},           // full-width one
+        {u8"\uFF23\uFF2F\uFF2E", false},  // full-width CON
+        {u8"aux\u8868", false},
+        {u8"\u8868.aux", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(showBytes(c.name));
+        EXPECT_EQ(isDeviceName(c.name.c_str()), c.device);
+        for (const std::string& folder :
+             {"C:\\tags\\" + c.name, "C:/tags/" + c.name + "/x", "\\\\server\\" + c.name + "\\x"}) {
+            char found[kFolderPathSize];
+            std::memset(found, 'z', sizeof found);
+            EXPECT_EQ(findDeviceName(folder.c_str(), found), c.device) << showBytes(folder);
+            EXPECT_EQ(showBytes(found), showBytes(c.device ? c.name : "")) << showBytes(folder);
+        }
+    }
+    // The first such name of the text is the one named; a text without names has none.
+    char found[kFolderPathSize];
+    EXPECT_TRUE(findDeviceName("C:\\aux\\COM1", found));
+    EXPECT_STREQ(found, "aux");
+    EXPECT_TRUE(findDeviceName("nul", found));
+    EXPECT_STREQ(found, "nul");
+    for (const char* none : {"", "C:", "C:\\", "\\\\", "out"}) {
+        EXPECT_FALSE(findDeviceName(none, found)) << none;
+        EXPECT_STREQ(found, "");
+    }
+}
+
 #ifdef _WIN32
 
 namespace {

@@ -119,6 +119,12 @@ bool settleFolder(HWND dialog, char (&folder)[kFolderPathSize]) {
         showNumberMessage(dialog, IDS_FOLDER_TOO_LONG, static_cast<unsigned>(kFolderTextMax));
         return false;
     }
+    // Asked of the absolute form, which holds every name the tables' paths will: "C:aux" too.
+    char device[kFolderPathSize];
+    if (findDeviceName(folder, device)) {
+        showFileMessage(dialog, IDS_FOLDER_DEVICE_NAME, typed, device);
+        return false;
+    }
     // A short text is never made, whatever its absolute form: "out" names a folder of the
     // current directory that only the user makes.
     if (!isShortFolderText(typed) && makeFolderChain(folder) != 0) {
@@ -135,9 +141,10 @@ std::size_t batchPathBytes(const DropList& names, const char* folder) {
     return 2 * namesBytes + names.count * (std::strlen(folder) + 1 + sizeof kTableSuffix);
 }
 
-// Notes every readable file of the drop as an input of the batch, before any is converted, so
-// that no table replaces a file of the drop: false (with its message) when the drop holds more
-// files than a batch tracks or the memory for them cannot be had.
+// Notes every readable file of the drop as an input of the batch under its index in the drop,
+// before any is converted, so that no table replaces a file of the drop: false (with its
+// message) when the drop holds more files than a batch tracks or the memory for them cannot be
+// had, or a note does not fit (nothing is converted then).
 bool noteDrop(HWND dialog, const DropList& names, const char* folder, BatchFiles* files) {
     if (names.count > kBatchFileMax) {
         showNumberMessage(dialog, IDS_TOO_MANY_FILES, kBatchFileMax);
@@ -150,11 +157,18 @@ bool noteDrop(HWND dialog, const DropList& names, const char* folder, BatchFiles
     for (UINT i = 0; i < names.count; ++i) {
         char path[kDroppedPathSize] = {};
         wchar_t wide[kDroppedWideSize] = {};
-        if (readDropName(names, i, path, wide) == ExactText::Ok) {
-            batchNoteInput(files, path);
+        if (readDropName(names, i, path, wide) == ExactText::Ok &&
+            !batchNoteInput(files, i, path)) {
+            showStringMessage(dialog, IDS_NO_MEMORY);
+            return false;
         }
     }
     return true;
+}
+
+// The name of the table at output, which always holds the backslash before it.
+const char* tableNameOf(const char* output) {
+    return std::strrchr(output, '\\') + 1;
 }
 
 // The message for a file of the drop that did not become its table, if any.
@@ -182,6 +196,9 @@ void showResult(HWND dialog,
         case ConvertResult::TableReadOnly:
             showFileMessage(dialog, IDS_TABLE_READ_ONLY, path, output);
             return;
+        case ConvertResult::TableNotAllowed:
+            showFileMessage(dialog, IDS_TABLE_NOT_ALLOWED, path, output);
+            return;
         case ConvertResult::NotUnicodeText:
             showTextUnreadable(dialog, wide, refusal.line, refusal.form);
             return;
@@ -189,8 +206,7 @@ void showResult(HWND dialog,
             showFileMessage(dialog, IDS_NOT_A_FILE, path);
             return;
         case ConvertResult::TableNameTooLong:
-            // The output path always holds the backslash before the table's name.
-            showFileMessage(dialog, IDS_TABLE_NAME_TOO_LONG, path, std::strrchr(output, '\\') + 1,
+            showFileMessage(dialog, IDS_TABLE_NAME_TOO_LONG, path, tableNameOf(output),
                             kTableNameMax);
             return;
         default:
@@ -199,13 +215,12 @@ void showResult(HWND dialog,
     }
 }
 
-// Converts file index of the drop into its table in the folder, or tells why not. *input counts the
-// readable names so far, which noteDrop noted in the same order.
+// Converts file index of the drop, which noteDrop noted under that index, into its table in the
+// folder, or tells why not.
 void convertDropped(HWND dialog,
                     const DropList& names,
                     UINT index,
                     BatchFiles* files,
-                    std::size_t* input,
                     const char* folder,
                     const char* separator) {
     char path[kDroppedPathSize] = {};
@@ -223,8 +238,13 @@ void convertDropped(HWND dialog,
     outputPathFor(folder, path, output);
     // Shown before converting, so during a long file the user sees which one is written.
     setStatusLine(dialog, output);
+    // A list may have any name; a table may not have one that other programs take for a device.
+    if (isDeviceName(tableNameOf(output))) {
+        showFileMessage(dialog, IDS_TABLE_DEVICE_NAME, path, tableNameOf(output));
+        return;
+    }
     TextRefusal refusal = {};
-    const ConvertResult result = batchConvert(files, (*input)++, output, separator, &refusal);
+    const ConvertResult result = batchConvert(files, index, output, separator, &refusal);
     showResult(dialog, result, path, wide, output, refusal);
 }
 
@@ -239,9 +259,8 @@ bool runBatch(HWND dialog, HDROP drop) {
         openDropList(drop, &batches.names);
         BatchFiles files = {};
         ran = noteDrop(dialog, batches.names, folder, &files);
-        std::size_t input = 0;
         for (UINT i = 0; ran && i < batches.names.count; ++i) {
-            convertDropped(dialog, batches.names, i, &files, &input, folder, separator);
+            convertDropped(dialog, batches.names, i, &files, folder, separator);
         }
         closeDropList(&batches.names);
         batchClose(&files);

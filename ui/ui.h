@@ -66,11 +66,12 @@ void showNumberMessage(HWND dialog, UINT stringId, unsigned number);
 
 // Converts every file of one drop into the output folder with the chosen separator and releases
 // the drop. Names and folders may be in any script. 0 when the batch ran; 1 when the folder text
-// was refused (too long, unreadable, a name Windows would change), the folder could not be made,
-// the drop holds more files than a batch tracks or the memory for their bookkeeping could not be
-// had (nothing converted). Failures reach the user
+// was refused (too long, unreadable, a name Windows would change, a name plain paths take for a
+// device), the folder could not be made, the drop holds more files than a batch tracks or the
+// memory for their bookkeeping could not be had (nothing converted). Failures reach the user
 // as message boxes. A path too long or unreadable is not opened; no table replaces one of the
-// drop's own files or a table the batch wrote. A drop that arrives while a batch runs (during one
+// drop's own files or a table the batch wrote, and none takes a name plain paths take for a
+// device. A drop that arrives while a batch runs (during one
 // of its boxes) is held and runs as its own batch once the running one has ended: 0 when held, 1
 // when too many are waiting already (released at once; the user is told how many were).
 int onDropFiles(HWND dialog, HDROP drop);

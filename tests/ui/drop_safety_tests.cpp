@@ -678,6 +678,33 @@ TEST(DropVolumes, AHeldOrReadOnlyTableIsToldAndKeptWhole) {
     SetFileAttributesW(widePath(lockedTable).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// An old table no one may replace (immutable, from ctest's fixture): its box names it and says
+// that the user may not replace it, it keeps every byte, nothing is left beside it, and the
+// batch goes on.
+TEST(DropVolumes, ATableTheUserMayNotReplaceIsToldAndKeptWhole) {
+    const char* fixture = std::getenv("VANDREL_IMMUTABLE_TABLE");
+    if (fixture == nullptr || !fileExists(joinPath(fixture, "made"))) {
+        GTEST_SKIP() << "no immutable table could be made for this run (it needs root and a file "
+                        "system that keeps the mark): run ctest, whose fixture "
+                        "tests/immutable_table.cmake makes one and names it in "
+                        "VANDREL_IMMUTABLE_TABLE";
+    }
+    const std::string out = joinPath(fixture, "tables");
+    const std::string lockedTable = joinPath(out, "locked_csv.csv");
+    Files f;
+    const std::string locked = f.write("locked.txt", trackList("L"));
+    const std::string other = f.write("other.txt", trackList("O"));
+    const auto before = snapshot(out);
+    const DropRun r = dropOnce(out, {locked, other});
+    ASSERT_EQ(r.session.boxes.size(), 1u);
+    expectFailureBox(r.session.boxes[0], locked + texts::kTableNotAllowedMiddle + lockedTable +
+                                             texts::kTableNotAllowedAfter);
+    const std::string otherTable = joinPath(out, "other_csv.csv");
+    EXPECT_EQ(showBytes(readBytes(otherTable)), showBytes(tagTable("O", ",")));
+    DeleteFileW(widePath(otherTable).c_str());
+    EXPECT_EQ(snapshot(out), before);
+}
+
 // An output folder on a file system mounted without a drive letter of its own (/dev/shm, seen
 // through Z:): tables are written there, an old one replaced, and a link to the input refused.
 TEST(DropVolumes, AFolderOnAMountWithoutADriveLetterWorks) {
@@ -782,6 +809,54 @@ TEST(DropFolderText, ANameWindowsWouldChangeIsRefusedAndNothingMade) {
     }
 }
 
+// A folder text with a name that plain paths take for a device, in any case and whatever follows
+// its dot, is refused by that name before any folder is made, also where only its absolute form
+// shows the name; a name that only looks like one is a folder like any.
+TEST(DropFolderText, ANameThatPlainPathsTakeForADeviceIsRefusedAndNothingMade) {
+    const struct {
+        std::string folder;  // below the scratch folder
+        std::string named;   // the name the box gives, or "" when the folder is made
+    } cases[] = {
+        {"aux", "aux"},
+        {"out\\COM1", "COM1"},
+        {"con.txt", "con.txt"},
+        {"LPT1\\deeper", "LPT1"},
+        {"CONIN$", "CONIN$"},
+        {"NUL\\sub", "NUL"},
+        {u8"com\u00B9", u8"com\u00B9"},
+        {"aux_out\\COM10", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(showBytes(c.folder));
+        Files f;
+        const std::string list = f.write("list.txt", trackList("L"));
+        const std::string folder = f.path(c.folder);
+        const DropRun r = dropOnce(folder, {list});
+        if (c.named.empty()) {
+            EXPECT_TRUE(r.session.boxes.empty());
+            EXPECT_EQ(showBytes(readBytes(joinPath(folder, "list_csv.csv"))),
+                      showBytes(tagTable("L", ",")));
+            continue;
+        }
+        ASSERT_EQ(r.session.boxes.size(), 1u);
+        expectFailureBox(r.session.boxes[0], folder + texts::kFolderDeviceNameMiddle + c.named +
+                                                 texts::kFolderDeviceNameAfter);
+        EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
+        EXPECT_EQ(r.status, "") << "nothing was converted";
+    }
+    // A text relative to the drive's current folder names the folder its absolute form names.
+    Files f;
+    const CurrentDirectoryScope here(f.scratch);
+    ASSERT_TRUE(here.entered);
+    const std::string list = f.write("list.txt", trackList("L"));
+    const std::string typed = f.scratch.substr(0, 2) + "aux";
+    const DropRun r = dropOnce(typed, {list});
+    ASSERT_EQ(r.session.boxes.size(), 1u);
+    expectFailureBox(r.session.boxes[0], typed + texts::kFolderDeviceNameMiddle + "aux" +
+                                             texts::kFolderDeviceNameAfter);
+    EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
+}
+
 // With no window manager to raise a box: a failure box is open, sixteen drops wait, the
 // seventeenth is released at once and brings the "still converting" box over the failure box,
 // and an eighteenth while that is open is released, counted and told. The dialog stays disabled
@@ -874,20 +949,19 @@ std::wstring verbatim(const std::string& path) {
 
 // Names plain Win32 would take for a device (aux.txt, COM1.txt, NUL.txt) or for their neighbour
 // (a name ending in a space or a dot opens the name without it) each convert themselves, into
-// a table named exactly as the rule names it, in a folder named like a device too. The drop's
-// block is made here: Wine's drag layer itself strips trailing dots and spaces. A path with
-// slashes and "." and ".." parts, which no shell gives, still means the file it spells.
+// a table named exactly as the rule names it. The drop's block is made here: Wine's drag layer
+// itself strips trailing dots and spaces. A path with slashes and "." and ".." parts, which no
+// shell gives, still means the file it spells.
 TEST(DropPaths, NamesWin32WouldRewriteConvertThemselves) {
     Files f;
-    const std::string out = f.path("aux");
+    const std::string out = f.path("tables");
     const struct {
         std::string name;
         std::string table;
     } lists[] = {
-        {"aux.txt", "aux_csv.csv"},         {"COM1.txt", "COM1_csv.csv"},
-        {"NUL.txt", "NUL_csv.csv"},         {"album.txt ", "album_csv.csv"},
-        {"song.", "song_csv.csv"},          {"con.csv.txt", "con.csv_csv.csv"},
-        {"cd.txt .txt", "cd.txt _csv.csv"},
+        {"aux.txt", "aux_csv.csv"}, {"COM1.txt", "COM1_csv.csv"},
+        {"NUL.txt", "NUL_csv.csv"}, {"album.txt ", "album_csv.csv"},
+        {"song.", "song_csv.csv"},  {"cd.txt .txt", "cd.txt _csv.csv"},
     };
     std::vector<std::wstring> dropped;
     std::vector<std::string> expected = {"album.txt", "song"};
@@ -931,10 +1005,58 @@ TEST(DropPaths, NamesWin32WouldRewriteConvertThemselves) {
     EXPECT_EQ(showBytes(readBytesW(verbatim(f.path("album.txt")))),
               showBytes(trackList("neighbour")));
     EXPECT_EQ(showBytes(readBytesW(verbatim(f.path("song")))), showBytes(trackList("neighbour")));
-    expected.push_back("aux");
+    expected.push_back("tables");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(entriesOf(f.scratch), expected);
     EXPECT_EQ(entriesOf(out).size(), std::size(lists) + 1);
+}
+
+// A list may have any name, but a table may not have one that plain paths take for a device: the
+// lists whose tables would (con.csv.txt gives con.csv_csv.csv) are refused by their table's name
+// before anything is written, and the batch goes on.
+TEST(DropPaths, ATableNamedLikeADeviceIsRefusedAndTheBatchGoesOn) {
+    Files f;
+    const std::string out = f.path("out");
+    ASSERT_TRUE(makeFolder(out));
+    const struct {
+        std::string list;
+        std::string table;
+        bool refused;
+    } lists[] = {
+        {"con.csv.txt", "con.csv_csv.csv", true},
+        {"aux.txt", "aux_csv.csv", false},
+        {"COM1 .a.txt", "COM1 .a_csv.csv", true},
+        {u8"lpt\u00B3.x.txt", u8"lpt\u00B3.x_csv.csv", true},
+    };
+    std::vector<std::wstring> dropped;
+    for (const auto& l : lists) {
+        ASSERT_TRUE(writeBytesW(verbatim(f.path(l.list)), trackList(l.list)));
+        dropped.push_back(wideText(f.path(l.list)));
+    }
+    Session s;
+    s.steps = {
+        [&](HWND dialog) {
+            setFolder(dialog, out);
+            dropWideFiles(dialog, dropped);
+        },
+        [](HWND) { pressKey(VK_ESCAPE); },
+    };
+    runVandrel(&s);
+    expectCleanEnd(s);
+    std::size_t box = 0;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(showBytes(l.list));
+        if (l.refused) {
+            ASSERT_LT(box, s.boxes.size());
+            expectFailureBox(s.boxes[box++], f.path(l.list) + texts::kTableDeviceNameMiddle +
+                                                 l.table + texts::kTableDeviceNameAfter);
+        }
+        EXPECT_EQ(showBytes(readBytesW(verbatim(f.path(l.list)))), showBytes(trackList(l.list)));
+    }
+    EXPECT_EQ(box, s.boxes.size());
+    EXPECT_EQ(showBytes(readBytesW(verbatim(joinPath(out, "aux_csv.csv")))),
+              showBytes(tagTable("aux.txt", ",")));
+    EXPECT_EQ(entriesOf(out), std::vector<std::string>{"aux_csv.csv"});
 }
 
 // A link to a device and a FIFO (made by the link fixture: Wine can make neither) are refused by

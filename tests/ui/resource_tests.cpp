@@ -158,7 +158,13 @@ TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
                                       texts::kTableNameTooLongLimit + "%u" +
                                       texts::kTableNameTooLongAfter},
         {IDS_TABLE_IN_USE, "%s" + texts::kTableHeldMiddle + "%s" + texts::kTableInUseAfter},
-        {IDS_TABLE_READ_ONLY, "%s" + texts::kTableHeldMiddle + "%s" + texts::kTableReadOnlyAfter}};
+        {IDS_TABLE_READ_ONLY, "%s" + texts::kTableHeldMiddle + "%s" + texts::kTableReadOnlyAfter},
+        {IDS_TABLE_NOT_ALLOWED,
+         "%s" + texts::kTableNotAllowedMiddle + "%s" + texts::kTableNotAllowedAfter},
+        {IDS_FOLDER_DEVICE_NAME,
+         "%s" + texts::kFolderDeviceNameMiddle + "%s" + texts::kFolderDeviceNameAfter},
+        {IDS_TABLE_DEVICE_NAME,
+         "%s" + texts::kTableDeviceNameMiddle + "%s" + texts::kTableDeviceNameAfter}};
     EXPECT_EQ(IDS_NO_MEMORY, 1);
     EXPECT_EQ(IDS_NO_CURRENT_DIR, 2);
     EXPECT_EQ(IDS_OUTDIR_FAILED, 4);
@@ -171,6 +177,9 @@ TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
     EXPECT_EQ(IDS_TABLE_NAME_TOO_LONG, 20);
     EXPECT_EQ(IDS_TABLE_IN_USE, 21);
     EXPECT_EQ(IDS_TABLE_READ_ONLY, 22);
+    EXPECT_EQ(IDS_TABLE_NOT_ALLOWED, 23);
+    EXPECT_EQ(IDS_FOLDER_DEVICE_NAME, 24);
+    EXPECT_EQ(IDS_TABLE_DEVICE_NAME, 25);
     for (const Module& m : modules()) {
         SCOPED_TRACE(m.name);
         // Ids 0-15 share string block 1, 16-31 block 2.
