@@ -9,7 +9,10 @@
 # through the C runtime's helper (__delayLoadHelper2). The .def files list each function with its
 # 32-bit stdcall decoration, which dlltool drops from the imported name (-k); the 64-bit build has
 # no decorations and takes a copy without them. Names of the temporary objects are fixed (-t) and
-# the archive deterministic, so that one commit links the same bytes on every machine.
+# the archive deterministic, so that one commit links the same bytes on every machine. Each
+# function's stub is marked used (-u): the 32-bit GNU ld drops the code of an import stub whose
+# symbol nothing calls by name, as nothing does when the headers call through __imp_, and the
+# delay-import table's entry points into that code until the first call.
 function(vandrel_delay_load target)
     if(MSVC)
         foreach(def ${ARGN})
@@ -51,6 +54,18 @@ function(vandrel_delay_load target)
                 file(WRITE ${input} "${text}")
             endif()
         endif()
+        file(READ ${input} text)
+        string(REGEX REPLACE "^.*\nEXPORTS\n" "" text "${text}")
+        string(REGEX MATCHALL "[^\n]+" functions "${text}")
+        foreach(function ${functions})
+            if(NOT function MATCHES "^[A-Za-z_][A-Za-z0-9_]*(@[0-9]+)?$")
+                message(FATAL_ERROR "${def}: '${function}' is no function name")
+            endif()
+            if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+                set(function _${function})
+            endif()
+            target_link_options(${target} PRIVATE LINKER:-u,${function})
+        endforeach()
         # Run in the folder of its own, with a relative output name: dlltool writes its temporary
         # objects there and names the library's symbols after the output name.
         add_custom_command(OUTPUT ${dir}/${library}
