@@ -55,6 +55,8 @@ void loadCommonControls() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // First of all: USER32, SHELL32 and ole32 are delay-loaded, each by the first call into it,
+    // so no call into them may come before this one.
     searchSystemFolderOnly();
     appInstance = instance;
     loadCommonControls();
