@@ -2,6 +2,8 @@
 
 #include "convert/lines_internal.h"
 #include "text/cp932.h"
+#include "text/utf16.h"
+#include "text/utf8.h"
 
 #include <cstring>
 

@@ -5,8 +5,6 @@
 #pragma once
 
 #include "convert/lines.h"
-#include "text/utf16.h"
-#include "text/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +55,7 @@ struct ListBytes {
 struct UnicodeReader {
     ListBytes bytes;
     ListForm form;
-    bool first;   // no character given yet: a mark here is dropped
+    bool first;   // the first character not yet looked at: a mark there is dropped
     bool ended;   // the end of the data, or a Ctrl-Z given: nothing more is read
     int pending;  // the second byte of a two-byte form that found room for its first only, or -1
 };
