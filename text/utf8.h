@@ -9,8 +9,8 @@
 // Decodes the well-formed UTF-8 character (no overlong form, no surrogate, nothing beyond
 // U+10FFFF) that begins the n bytes at p, n at least 1: gives its length, 1 to 4, with its code
 // point in *cp; 0 when the n bytes begin one but end before it does; -1 when they begin none.
-// Each byte is read only once the bytes before it may still begin a character. Inline: the list
-// readers decode every character of a list with it.
+// Each byte is read only once the bytes before it may still begin a character. Inline: the code
+// page 932 runs (text/cp932.h) decode every character of a list with it.
 inline int utf8Char(const unsigned char* p, std::size_t n, std::uint32_t* cp) {
     const unsigned char b = p[0];
     if (b < 0x80) {
