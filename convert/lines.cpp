@@ -14,6 +14,17 @@ bool endsRead(unsigned char c) {
     return isLineEnd(c) || c == kCtrlZ;
 }
 
+// True when one of the eight bytes at p is below 0x20. Taking 0x20 from each byte of the word
+// at once, the lowest byte below 0x20 wraps round and gets the high bit it had clear; nothing
+// borrows into it from the bytes below, and a byte of 0x20 or more ends with its high bit set
+// only when it had it set already. Exact in either byte order.
+bool holdsControlByte(const unsigned char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return ((word - 0x20 * kOnes) & ~word & 0x80 * kOnes) != 0;
+}
+
 std::size_t readMemory(void* handle, unsigned char* dst, std::size_t cap, bool*) {
     MemoryBytes* m = static_cast<MemoryBytes*>(handle);
     std::size_t n = m->size - m->pos;

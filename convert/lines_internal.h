@@ -5,24 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // Where a scan over a line's bytes stopped.
 struct LineScan {
     std::size_t stop;  // index of the first LF, CR or Ctrl-Z, or n when there is none
     std::size_t nul;   // index of the first NUL before stop, or stop when there is none
 };
-
-// True when one of the eight bytes at p is below 0x20. Taking 0x20 from each byte of the word
-// at once, the lowest byte below 0x20 wraps round and gets the high bit it had clear; nothing
-// borrows into it from the bytes below, and a byte of 0x20 or more ends with its high bit set
-// only when it had it set already. Exact in either byte order.
-inline bool holdsControlByte(const unsigned char* p) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return ((word - 0x20 * kOnes) & ~word & 0x80 * kOnes) != 0;
-}
 
 // Scans p[0..n) for the first byte that ends a read (LF, CR, Ctrl-Z) and the first NUL before
 // it. Reads no byte at or after p + n.
