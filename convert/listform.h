@@ -5,8 +5,6 @@
 #pragma once
 
 #include "convert/lines.h"
-#include "text/utf16.h"
-#include "text/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,23 +40,24 @@ struct ListScan {
 // with the list.
 ListScan scanListForm(ByteSource source);
 
-// The characters of a Unicode list, a byte at a time, in the list's form.
-struct FormDecoder {
-    ListForm form;  // Utf8, Utf16Le or Utf16Be
-    Utf8Decoder utf8;
-    Utf16Decoder utf16;
-    int firstByte;  // UTF-16: the first byte of a unit still waiting for its second, or -1
+// Room before a block for the bytes of a character that the block before cut off: at most three.
+constexpr std::size_t kCutMax = 4;
+
+// A list read block by block so that each character is decoded whole from one place: the bytes
+// of one cut by a block's end are moved before the next block.
+struct ListBytes {
+    ByteSource source;
+    std::size_t pos;  // the next character begins here
+    std::size_t len;  // the end of the bytes read
+    unsigned char block[kCutMax + kBlockSize];
 };
 
 struct UnicodeReader {
-    ByteSource source;
-    FormDecoder decoder;
-    std::size_t pos;
-    std::size_t len;
-    bool first;   // no character given yet: a mark here is dropped
+    ListBytes bytes;
+    ListForm form;
+    bool first;   // the first character not yet looked at: a mark there is dropped
     bool ended;   // the end of the data, or a Ctrl-Z given: nothing more is read
     int pending;  // the second byte of a two-byte form that found room for its first only, or -1
-    unsigned char block[kBlockSize];
 };
 
 // A source that gives the code page 932 bytes of the list in form (Utf8, Utf16Le or Utf16Be)

@@ -4,7 +4,9 @@
 // Unicode list must give the table of the plain oracle "decode, encode each character with the
 // table, then convert", and a list refused by the first pass must fail to read through the
 // Unicode source. Sources hand the data out in pieces of every size, so characters fall across
-// the ends of reads.
+// the ends of reads. The runs both passes are made of (cp932FromUtf8, cp932FromUtf16) are also
+// checked one by one against the same plain decoding, in every form, with the room and the
+// stops the data's first bytes choose.
 #include "convert/convert.h"
 #include "convert/lines_internal.h"
 #include "convert/listform.h"
@@ -84,6 +86,117 @@ std::size_t plainUtf16(const std::uint8_t* p, std::size_t n, bool bigEndian, std
     }
     *cp = 0x10000 + ((u - 0xD800) << 10) + (unit(1) - 0xDC00);
     return 2;
+}
+
+// True when the m bytes of UTF-8 at p (that begin no whole character) are the start of a
+// well-formed one: continuation bytes after them complete it.
+bool plainUtf8Cut(const std::uint8_t* p, std::size_t m) {
+    if (m >= 4) {
+        return false;
+    }
+    const std::uint8_t fills[] = {0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF};
+    for (const std::uint8_t fill : fills) {
+        std::uint8_t buf[4];
+        std::memcpy(buf, p, m);
+        std::memset(buf + m, fill, 4 - m);
+        std::uint32_t cp = 0;
+        if (plainSequence(buf, 4, &cp) > m) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What one run must do, worked out a character at a time with the plain decoders; the forms it
+// must write are appended to out.
+Cp932Run plainRun(int form,
+                  const std::uint8_t* p,
+                  std::size_t n,
+                  std::uint32_t controls,
+                  std::size_t room,
+                  std::string* out) {
+    const bool utf16 = form != 0;
+    const bool bigEndian = form == 2;
+    std::size_t i = 0;
+    std::size_t written = 0;
+    for (;;) {
+        if (i == n) {
+            return Cp932Run{i, written, 0, Cp932Stop::End};
+        }
+        std::uint32_t cp = 0;
+        const std::size_t len =
+            utf16 ? 2 * plainUtf16(p + i, n - i, bigEndian, &cp) : plainSequence(p + i, n - i, &cp);
+        if (len == 0) {
+            bool cut = !utf16 && plainUtf8Cut(p + i, n - i);
+            if (utf16) {
+                // Half a unit, or a high surrogate whose low one may follow.
+                const std::uint32_t u = n - i >= 2
+                                            ? (bigEndian ? (std::uint32_t{p[i]} << 8 | p[i + 1])
+                                                         : (std::uint32_t{p[i + 1]} << 8 | p[i]))
+                                            : 0;
+                cut = n - i == 1 || (n - i <= 3 && u >= 0xD800 && u <= 0xDBFF);
+            }
+            return Cp932Run{i, written, 0, cut ? Cp932Stop::End : Cp932Stop::NotUnicode};
+        }
+        const int sjis = cp932Form(cp);
+        if (sjis < 0) {
+            return Cp932Run{i + len, written, cp, Cp932Stop::NoForm};
+        }
+        const std::size_t width = sjis > 0xFF ? 2 : 1;
+        if (room - written < width) {
+            return Cp932Run{i, written, 0, Cp932Stop::Room};
+        }
+        if (width == 2) {
+            *out += static_cast<char>(sjis >> 8);
+        }
+        *out += static_cast<char>(sjis);
+        written += width;
+        i += len;
+        if (cp < 0x20 && (controls >> cp & 1u) != 0) {
+            return Cp932Run{i, written, cp, Cp932Stop::Control};
+        }
+    }
+}
+
+// The data after its first two bytes, walked in runs in each form until the end or bytes that
+// are no character; each run must be the plain one.
+void checkRuns(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) {
+        return;
+    }
+    const std::size_t room = data[0] < 0xC0 ? data[0] % 8 : 4096;
+    const unsigned char stoppers[] = {'\n', '\r', 0x1A, '\t', 0};
+    std::uint32_t controls = 0;
+    for (std::size_t b = 0; b < 5; ++b) {
+        controls |= (data[1] >> b & 1u) != 0 ? cp932StopAfter(stoppers[b]) : 0;
+    }
+    const std::size_t n = size - 2;
+    const std::unique_ptr<std::uint8_t[]> text(new std::uint8_t[n > 0 ? n : 1]);
+    if (n > 0) {
+        std::memcpy(text.get(), data + 2, n);
+    }
+    std::vector<unsigned char> dst(room > 0 ? room : 1);
+    for (int form = 0; form < 3; ++form) {
+        std::size_t at = 0;
+        for (;;) {
+            const Cp932Run got =
+                form == 0 ? cp932FromUtf8(text.get() + at, n - at, controls, dst.data(), room)
+                          : cp932FromUtf16(text.get() + at, n - at, form == 2, controls, dst.data(),
+                                           room);
+            std::string want;
+            const Cp932Run plain = plainRun(form, text.get() + at, n - at, controls, room, &want);
+            check(got.read == plain.read && got.written == plain.written);
+            check(got.stop == plain.stop);
+            check((got.stop != Cp932Stop::Control && got.stop != Cp932Stop::NoForm) ||
+                  got.codePoint == plain.codePoint);
+            check(want.empty() || std::memcmp(dst.data(), want.data(), want.size()) == 0);
+            at += got.read;
+            if (got.stop == Cp932Stop::End || got.stop == Cp932Stop::NotUnicode ||
+                (got.stop == Cp932Stop::Room && got.read == 0)) {
+                break;  // at the end, at bytes that are no text, or with too little room to go on
+            }
+        }
+    }
 }
 
 struct PlainDecision {
@@ -169,6 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) {
         std::memcpy(copy.get(), data, size);
     }
+    checkRuns(copy.get(), size);
     const PlainDecision want = plainDecide(copy.get(), size);
     static UnicodeReader reader;
     for (const Chop chop : {Chop::ByTheData, Chop::ByteByByte}) {

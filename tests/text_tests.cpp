@@ -1,9 +1,13 @@
+#include "tests/shiftjis_text.h"
 #include "tests/testutil.h"
+#include "text/cp932.h"
 #include "text/sjis.h"
+#include "text/utf16.h"
 #include "text/utf8.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -180,6 +184,222 @@ TEST(PathChars, WidthLengthKeepsWholeCharacters) {
             << showBytes(c.s) << " max " << c.maxWidth;
     }
     EXPECT_EQ(widthLength("abcdef", 3, 10), 3u);  // nothing past len is read
+}
+
+// A heap copy of exactly the bytes of s, so that the sanitizer sees a read past them.
+std::unique_ptr<unsigned char[]> exactBytes(const std::string& s) {
+    std::unique_ptr<unsigned char[]> copy(new unsigned char[s.size() > 0 ? s.size() : 1]);
+    std::memcpy(copy.get(), s.data(), s.size());
+    return copy;
+}
+
+// Each character decoded whole: its length, 0 for the start of one the bytes cut short, -1 for
+// bytes that begin none, wherever in the character they break the rule.
+TEST(Utf8Char, DecodesWholeCharactersAndTellsCutFromBroken) {
+    const struct {
+        std::string bytes;
+        int length;
+        std::uint32_t codePoint;
+    } cases[] = {
+        {"a", 1, 'a'},
+        {"\x7F", 1, 0x7F},
+        {"\xC2\x80", 2, 0x80},
+        {"\xC3\xA9x", 2, 0xE9},
+        {"\xE3\x81\x82", 3, 0x3042},
+        {"\xE0\xA0\x80", 3, 0x800},
+        {"\xED\x9F\xBF", 3, 0xD7FF},
+        {"\xEF\xBF\xBF", 3, 0xFFFF},
+        {"\xF0\x90\x80\x80", 4, 0x10000},
+        {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+        {"\xC3", 0, 0},
+        {"\xE3\x81", 0, 0},
+        {"\xF0\x9F\x8E", 0, 0},
+        {"\x80", -1, 0},      // a continuation byte alone
+        {"\xC0\xAF", -1, 0},  // overlong
+        {"\xC1\xBF", -1, 0},
+        {"\xE0\x9F\xBF", -1, 0},  // overlong in three bytes
+        {"\xF0\x8F\xBF\xBF", -1, 0},
+        {"\xED\xA0\x80", -1, 0},      // a surrogate
+        {"\xF4\x90\x80\x80", -1, 0},  // beyond U+10FFFF
+        {"\xF5\x80\x80\x80", -1, 0},
+        {"\xFF", -1, 0},
+        {"\xE3"
+         "a",
+         -1, 0},  // broken at the second byte
+        {"\xE3\x81"
+         "a",
+         -1, 0},  // or at the third
+        {"\xF0\x9F\x8E"
+         "a",
+         -1, 0},  // or at the fourth
+        {"\xE3\x81\n", -1, 0},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = exactBytes(c.bytes);
+        std::uint32_t cp = 0;
+        EXPECT_EQ(utf8Char(bytes.get(), c.bytes.size(), &cp), c.length) << showBytes(c.bytes);
+        if (c.length > 0) {
+            EXPECT_EQ(cp, c.codePoint) << showBytes(c.bytes);
+        }
+    }
+}
+
+TEST(Utf16Char, DecodesUnitsAndPairsInEitherByteOrder) {
+    const struct {
+        std::string units;  // big-endian
+        int length;
+        std::uint32_t codePoint;
+    } cases[] = {
+        {std::string("\0a", 2), 2, 'a'},
+        {"\x30\x42", 2, 0x3042},
+        {"\xFE\xFF", 2, 0xFEFF},
+        {"\xD7\xFF", 2, 0xD7FF},
+        {std::string("\xE0\0", 2), 2, 0xE000},
+        {"\xD8\x3C\xDF\xB5", 4, 0x1F3B5},
+        {"\xDB\xFF\xDF\xFF", 4, 0x10FFFF},
+        {"\x30", 0, 0},      // half a unit
+        {"\xD8\x3C", 0, 0},  // a high surrogate waiting for its low one
+        {"\xD8\x3C\xDF", 0, 0},
+        {std::string("\xDC\0", 2), -1, 0},       // a low surrogate alone
+        {std::string("\xD8\x3C\0a", 4), -1, 0},  // a high one before a character
+        {"\xD8\x3C\xD8\x3C", -1, 0},             // or before another high one
+    };
+    for (const auto& c : cases) {
+        for (const bool bigEndian : {true, false}) {
+            std::string units = c.units;
+            for (std::size_t i = 0; !bigEndian && i + 1 < units.size(); i += 2) {
+                std::swap(units[i], units[i + 1]);
+            }
+            const auto bytes = exactBytes(units);
+            std::uint32_t cp = 0;
+            EXPECT_EQ(utf16Char(bytes.get(), units.size(), bigEndian, &cp), c.length)
+                << showBytes(units) << (bigEndian ? " BE" : " LE");
+            if (c.length > 0) {
+                EXPECT_EQ(cp, c.codePoint) << showBytes(units);
+            }
+        }
+    }
+}
+
+struct RunCase {
+    const char* name;
+    std::string text;  // UTF-8
+    std::uint32_t controls;
+    std::size_t room;
+    std::string taken;    // the start of text the run takes
+    std::string written;  // code page 932
+    Cp932Stop stop;
+    std::uint32_t codePoint;
+};
+
+Cp932Run runOf(const std::string& text,
+               int form,
+               std::uint32_t controls,
+               unsigned char* dst,
+               std::size_t room) {
+    const auto bytes = exactBytes(text);
+    return form == 0 ? cp932FromUtf8(bytes.get(), text.size(), controls, dst, room)
+                     : cp932FromUtf16(bytes.get(), text.size(), form == 2, controls, dst, room);
+}
+
+void expectRun(const RunCase& c, const std::string& text, std::size_t taken, int form) {
+    std::string dst(c.room, '\0');
+    const Cp932Run run =
+        runOf(text, form, c.controls, reinterpret_cast<unsigned char*>(&dst[0]), c.room);
+    const char* const forms[] = {"UTF-8", "UTF-16 LE", "UTF-16 BE"};
+    EXPECT_EQ(run.read, taken) << c.name << ", " << forms[form];
+    EXPECT_EQ(dst.substr(0, run.written), c.written)
+        << c.name << ", " << forms[form] << ": " << showBytes(dst.substr(0, run.written));
+    EXPECT_EQ(run.stop, c.stop) << c.name << ", " << forms[form];
+    if (c.stop == Cp932Stop::Control || c.stop == Cp932Stop::NoForm) {
+        EXPECT_EQ(run.codePoint, c.codePoint) << c.name << ", " << forms[form];
+    }
+}
+
+// A run writes each character's form, ASCII as it stands, up to its first stop; the same text
+// gives the same run in UTF-8 and in UTF-16 of either byte order.
+TEST(Cp932Runs, WriteTheFormsUpToTheFirstStopInEveryForm) {
+    const std::uint32_t lf = cp932StopAfter('\n');
+    const std::uint32_t ctrlZ = cp932StopAfter(0x1A);
+    const std::string ascii = "Track 01 - Opening Theme";  // longer than a word or two
+    const std::string controls(
+        "12\t45\x7F"
+        "7\0"
+        "8\r9",
+        11);
+    const RunCase cases[] = {
+        {"empty", "", lf, 8, "", "", Cp932Stop::End, 0},
+        {"ASCII", ascii, lf, 64, ascii, ascii, Cp932Stop::End, 0},
+        {"ASCII until the room is full", ascii, lf, 11, ascii.substr(0, 11), ascii.substr(0, 11),
+         Cp932Stop::Room, 0},
+        {"no room at all", "a", lf, 0, "", "", Cp932Stop::Room, 0},
+        {"after a line end asked for", "ab\ncd", lf, 8, "ab\n", "ab\n", Cp932Stop::Control, '\n'},
+        {"a line end not asked for", "ab\ncd", ctrlZ, 8, "ab\ncd", "ab\ncd", Cp932Stop::End, 0},
+        {"a Ctrl-Z", "x\x1Ay\n", ctrlZ | lf, 8, "x\x1A", "x\x1A", Cp932Stop::Control, 0x1A},
+        {"controls inside a word", controls, lf, 16, controls, controls, Cp932Stop::End, 0},
+        {"a two-byte form that does not fit", u8"\u3042\u3044", lf, 3, u8"\u3042", "\x82\xA0",
+         Cp932Stop::Room, 0},
+        {"after ASCII, no room for a kana", u8"a\u3042", lf, 2, "a", "a", Cp932Stop::Room, 0},
+        // In UTF-16, units whose high byte is no 0 (0x30, 0x03) in the word of an ASCII run.
+        {"a kana and a Greek letter among ASCII", u8"ab\u3042cd\u0391efghij", lf, 32,
+         u8"ab\u3042cd\u0391efghij",
+         "ab\x82\xA0"
+         "cd\x83\x9F"
+         "efghij",
+         Cp932Stop::End, 0},
+        {"half-width katakana, one byte", u8"\uFF71\uFF9E", lf, 8, u8"\uFF71\uFF9E", "\xB1\xDE",
+         Cp932Stop::End, 0},
+        {"words, kanji, words", u8"abcdefgh\u8868\u793Aijklmnopq\n", lf, 64,
+         u8"abcdefgh\u8868\u793Aijklmnopq\n", "abcdefgh\x95\x5C\x8E\xA6ijklmnopq\n",
+         Cp932Stop::Control, '\n'},
+        {"a character without a form", u8"a\u00E9 b", lf, 8, u8"a\u00E9", "a", Cp932Stop::NoForm,
+         0xE9},
+        {"beyond the BMP", u8"\U0001F3B5", lf, 8, u8"\U0001F3B5", "", Cp932Stop::NoForm, 0x1F3B5},
+        {"no form after a full line", u8"abcdefghijk\u301C", lf, 64, u8"abcdefghijk\u301C",
+         "abcdefghijk", Cp932Stop::NoForm, 0x301C},
+    };
+    for (const RunCase& c : cases) {
+        expectRun(c, c.text, c.taken.size(), 0);
+        for (const bool bigEndian : {false, true}) {
+            const std::string text = utf16FromUtf8(c.text, bigEndian).substr(2);
+            const std::size_t taken = utf16FromUtf8(c.taken, bigEndian).size() - 2;
+            expectRun(c, text, taken, bigEndian ? 2 : 1);
+        }
+    }
+}
+
+// Where the bytes are no text of the form, or cut short, a run stops before them.
+TEST(Cp932Runs, StopBeforeBytesThatAreNoCharacter) {
+    const std::uint32_t lf = cp932StopAfter('\n');
+    const RunCase utf8Cases[] = {
+        {"cut by the end", "ab\xE3\x81", lf, 8, "ab", "ab", Cp932Stop::End, 0},
+        {"cut by a line end", "ab\xE3\x81\n", lf, 8, "ab", "ab", Cp932Stop::NotUnicode, 0},
+        {"overlong", "ab\xC0\xAF", lf, 8, "ab", "ab", Cp932Stop::NotUnicode, 0},
+        {"a continuation byte after a word", "abcdefgh\x80", lf, 16, "abcdefgh", "abcdefgh",
+         Cp932Stop::NotUnicode, 0},
+        {"a surrogate after a kana", "\xE3\x81\x82\xED\xA0\x80", lf, 8, "\xE3\x81\x82", "\x82\xA0",
+         Cp932Stop::NotUnicode, 0},
+    };
+    for (const RunCase& c : utf8Cases) {
+        expectRun(c, c.text, c.taken.size(), 0);
+    }
+    const std::string a = std::string("\0a", 2);
+    const RunCase utf16Cases[] = {
+        {"an odd byte at the end", a + "\x30", lf, 8, a, "a", Cp932Stop::End, 0},
+        {"a high surrogate at the end", a + "\xD8\x3C", lf, 8, a, "a", Cp932Stop::End, 0},
+        {"a low surrogate alone", a + std::string("\xDC\0", 2) + a, lf, 8, a, "a",
+         Cp932Stop::NotUnicode, 0},
+        {"a high surrogate before a line end", a + "\xD8\x3C" + std::string("\0\n", 2), lf, 8, a,
+         "a", Cp932Stop::NotUnicode, 0},
+    };
+    for (const RunCase& c : utf16Cases) {
+        expectRun(c, c.text, c.taken.size(), 2);
+        std::string le = c.text;
+        for (std::size_t i = 0; i + 1 < le.size(); i += 2) {
+            std::swap(le[i], le[i + 1]);
+        }
+        expectRun(c, le, c.taken.size(), 1);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // UTF-16, a form a track list may be saved in ("Unicode" in Notepad) and the form of the
-// window's texts: a decoder of well-formed UTF-16, a unit at a time, and the one rule for the
-// surrogate pairs that spell a character beyond the BMP. Which byte of a unit comes first is the
-// reader's business.
+// window's texts: a decoder of well-formed UTF-16 over its bytes in either order, and the one
+// rule for the surrogate pairs that spell a character beyond the BMP.
 #pragma once
 
 #include <cstddef>
@@ -21,14 +20,28 @@ inline bool isLowSurrogate(std::uint32_t u) {
 // their count: 1, or 2 for a surrogate pair beyond the BMP.
 std::size_t utf16Units(std::uint32_t cp, std::uint16_t (&units)[2]);
 
-// A unit-at-a-time decoder of well-formed UTF-16 (every surrogate in a high-low pair).
-// Zero-initialised it is ready for the first unit.
-struct Utf16Decoder {
-    std::uint32_t codePoint;  // the character decoded so far
-    bool high;                // a high surrogate waits for its low one
-};
-
-// Feeds unit u: 1 when it completes a character (in d->codePoint), 0 after a high surrogate,
-// -1 for a low surrogate alone or a high one not followed by a low one (the decoder is then
-// ready for a new character).
-int utf16Step(Utf16Decoder* d, std::uint16_t u);
+// Decodes the character of well-formed UTF-16 (every surrogate in a high-low pair) that begins
+// the n bytes at p, each unit's two bytes in the order bigEndian tells: gives the bytes it takes,
+// 2 or 4, with its code point in *cp; 0 when the n bytes end before it does; -1 when they begin
+// none (a low surrogate alone, or a high one before a unit that is no low one). Inline, as
+// utf8Char.
+inline int utf16Char(const unsigned char* p, std::size_t n, bool bigEndian, std::uint32_t* cp) {
+    const std::size_t high = bigEndian ? 0 : 1;  // which byte of a unit holds its high bits
+    if (n < 2) {
+        return 0;
+    }
+    const std::uint32_t u = std::uint32_t{p[high]} << 8 | p[1 - high];
+    if (!isHighSurrogate(u)) {
+        *cp = u;
+        return isLowSurrogate(u) ? -1 : 2;
+    }
+    if (n < 4) {
+        return 0;
+    }
+    const std::uint32_t low = std::uint32_t{p[2 + high]} << 8 | p[3 - high];
+    if (!isLowSurrogate(low)) {
+        return -1;
+    }
+    *cp = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+    return 4;
+}

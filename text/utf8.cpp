@@ -3,62 +3,15 @@
 #include "text/cp932.h"
 #include "text/sjis.h"
 
-int utf8Step(Utf8Decoder* d, unsigned char b) {
-    if (d->need != 0) {
-        if (b < d->low || b > d->high) {
-            d->need = 0;
-            return -1;
-        }
-        d->codePoint = d->codePoint << 6 | (b & 0x3Fu);
-        d->low = 0x80;
-        d->high = 0xBF;
-        return --d->need == 0 ? 1 : 0;
-    }
-    // The first byte tells the length and, for the ranges that would allow overlong forms,
-    // surrogates or code points past U+10FFFF, narrows what the second byte may be.
-    d->low = 0x80;
-    d->high = 0xBF;
-    if (b < 0x80) {
-        d->codePoint = b;
-        return 1;
-    }
-    if (b >= 0xC2 && b <= 0xDF) {
-        d->codePoint = b & 0x1Fu;
-        d->need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        d->codePoint = b & 0x0Fu;
-        d->need = 2;
-        if (b == 0xE0) {
-            d->low = 0xA0;
-        } else if (b == 0xED) {
-            d->high = 0x9F;
-        }
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        d->codePoint = b & 0x07u;
-        d->need = 3;
-        if (b == 0xF0) {
-            d->low = 0x90;
-        } else if (b == 0xF4) {
-            d->high = 0x8F;
-        }
-    } else {
-        return -1;
-    }
-    return 0;
-}
-
 PathChar pathCharAt(const char* p) {
-    Utf8Decoder d = {};
-    for (std::size_t i = 0;; ++i) {
-        // The NUL is never a continuation byte, so the decoder stops at it.
-        const int step = utf8Step(&d, static_cast<unsigned char>(p[i]));
-        if (step > 0) {
-            return PathChar{i + 1, d.codePoint};
-        }
-        if (step < 0) {
-            return PathChar{1, kNotUtf8};
-        }
+    // The NUL is never part of a character, so no more than the bytes before it are handed over.
+    std::size_t n = 1;
+    while (n < 4 && p[n] != '\0') {
+        ++n;
     }
+    std::uint32_t cp = 0;
+    const int length = utf8Char(reinterpret_cast<const unsigned char*>(p), n, &cp);
+    return length > 0 ? PathChar{static_cast<std::size_t>(length), cp} : PathChar{1, kNotUtf8};
 }
 
 std::size_t shiftJisWidth(std::uint32_t codePoint) {

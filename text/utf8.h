@@ -6,18 +6,54 @@
 #include <cstddef>
 #include <cstdint>
 
-// A byte-at-a-time decoder of well-formed UTF-8 (no overlong forms, no surrogates, nothing
-// beyond U+10FFFF). Zero-initialised it is ready for the first byte.
-struct Utf8Decoder {
-    std::uint32_t codePoint;  // the character decoded so far
-    unsigned char need;       // continuation bytes still to come
-    unsigned char low;        // range the next continuation byte must lie in
-    unsigned char high;
-};
-
-// Feeds byte b: 1 when it completes a character (in d->codePoint), 0 when more bytes are needed,
-// -1 when the bytes are not well-formed UTF-8 (the decoder is then ready for a new character).
-int utf8Step(Utf8Decoder* d, unsigned char b);
+// Decodes the well-formed UTF-8 character (no overlong form, no surrogate, nothing beyond
+// U+10FFFF) that begins the n bytes at p, n at least 1: gives its length, 1 to 4, with its code
+// point in *cp; 0 when the n bytes begin one but end before it does; -1 when they begin none.
+// Each byte is read only once the bytes before it may still begin a character. Inline: the code
+// page 932 runs (text/cp932.h) decode every character of a list with it.
+inline int utf8Char(const unsigned char* p, std::size_t n, std::uint32_t* cp) {
+    const unsigned char b = p[0];
+    if (b < 0x80) {
+        *cp = b;
+        return 1;
+    }
+    // The first byte tells the length and, for the ranges that would allow overlong forms,
+    // surrogates or code points past U+10FFFF, narrows what the second byte may be.
+    std::size_t length;
+    std::uint32_t value;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        value = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        value = b & 0x0Fu;
+        low = b == 0xE0 ? 0xA0 : 0x80;
+        high = b == 0xED ? 0x9F : 0xBF;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        value = b & 0x07u;
+        low = b == 0xF0 ? 0x90 : 0x80;
+        high = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return -1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == n) {
+            return 0;
+        }
+        const unsigned char c = p[i];
+        if (c < low || c > high) {
+            return -1;
+        }
+        value = value << 6 | (c & 0x3Fu);
+        low = 0x80;
+        high = 0xBF;
+    }
+    *cp = value;
+    return static_cast<int>(length);
+}
 
 // The code point given to a byte that begins no well-formed character.
 constexpr std::uint32_t kNotUtf8 = 0xFFFFFFFFu;
