@@ -34,7 +34,7 @@ endif()
 
 # The table's lines, one at a time (no CMake list: a text may hold ; [ or ]).
 file(READ ${RC} rc)
-string(REPLACE "\r\n" "\n" rc "${rc}")
+string(REPLACE "\r\n" "\n" rc "\n${rc}")
 # The texts are taken as UTF-8, as the resource compilers are told to take them.
 if(NOT rc MATCHES "\n#pragma code_page\\(65001\\)\n")
     message(FATAL_ERROR "${RC}: no \"#pragma code_page(65001)\" line")
