@@ -1,7 +1,11 @@
 // Resource identifiers shared by vandrel.rc and the window code.
 // Plain #defines only: the resource compilers read this file too. The ids are fixed: tests and
 // scripts drive the window by them, so a number never changes once given, and one no longer
-// used (3, 6, 10) is never given again.
+// used is never given again.
+//
+// The IDS_ lines are the one list of the string ids: each has its text in vandrel.rc's
+// STRINGTABLE, and the build reads both into the tests' table (strings.cmake), so a line stays
+// "#define IDS_<NAME> <number>", with a comment at most.
 #pragma once
 
 #define IDC_STATIC (-1)  // a control no code addresses (the group boxes); as in winres.h
@@ -37,3 +41,6 @@
 #define IDS_TABLE_NOT_ALLOWED 23    // format: a dropped path and a table the user may not replace
 #define IDS_FOLDER_DEVICE_NAME 24   // format: the folder text and its name that is a device's
 #define IDS_TABLE_DEVICE_NAME 25    // format: a dropped path and its table's name, a device's
+
+// String ids no longer used, never given again.
+#define RETIRED_STRING_IDS 3, 6, 10

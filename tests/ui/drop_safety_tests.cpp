@@ -77,7 +77,8 @@ TEST(DropPaths, APathLongerThanTheDropBufferIsRefusedNeverCutShort) {
     const std::string table = joinPath(out, "a_csv.csv");
     const std::string longTable = joinPath(out, "a.txt.second-version_csv.csv");
     // The box names as much of the path as fits, and marks the cut.
-    const std::string shown = longer.substr(0, 514) + u8"\u2026" + texts::kConvertFailed;
+    const std::string shown =
+        texts::message(IDS_CONVERT_FAILED, {longer.substr(0, 514) + u8"\u2026"});
     for (bool wide : {false, true}) {
         SCOPED_TRACE(wide ? "wide drop" : "narrow drop");
         DeleteFileW(widePath(table).c_str());
@@ -115,7 +116,7 @@ TEST(DropPaths, APathCutForItsBoxKeepsEachSurrogatePairWhole) {
         expectCleanEnd(s);
         ASSERT_EQ(s.boxes.size(), 1u);
         EXPECT_TRUE(s.boxes[0].wideText ==
-                    path.substr(0, c.shown) + L"\u2026" + wideText(texts::kConvertFailed))
+                    texts::wideMessage(IDS_CONVERT_FAILED, {path.substr(0, c.shown) + L"\u2026"}))
             << showBytes(s.boxes[0].text);
     }
 }
@@ -217,8 +218,8 @@ void expectEachListItsOwnTable(const std::string& inputs, const std::string& out
     runVandrel(&s);
     expectCleanEnd(s);
     ASSERT_EQ(s.boxes.size(), 1u);
-    expectFailureBox(s.boxes[0], empty + texts::kConvertFailed);
-    EXPECT_TRUE(s.boxes[0].wideText == wideText(empty + texts::kConvertFailed));
+    expectFailureBox(s.boxes[0], texts::message(IDS_CONVERT_FAILED, {empty}));
+    EXPECT_TRUE(s.boxes[0].wideText == wideText(texts::message(IDS_CONVERT_FAILED, {empty})));
     EXPECT_EQ(showBytes(s.boxes[0].statusLine), showBytes(emptyTable));
     EXPECT_EQ(showBytes(status), showBytes(emptyTable));
     for (const auto& c : cases) {
@@ -324,12 +325,14 @@ TEST(DropPaths, ANameThatIsNoTextIsRefusedAndTheBatchGoesOn) {
         runVandrel(&s);
         expectCleanEnd(s);
         ASSERT_EQ(s.boxes.size(), 1u);
-        const std::wstring after = wideText(texts::kNameUnreadableAfter);
         const std::wstring& shown = s.boxes[0].wideText;
         if (std::string(c.name) == "wide") {
-            EXPECT_TRUE(shown == lone + after) << showBytes(s.boxes[0].text);
+            EXPECT_TRUE(shown == texts::wideMessage(IDS_NAME_UNREADABLE, {lone}))
+                << showBytes(s.boxes[0].text);
         } else {
-            // The bytes are shown as code page 932 reads them: the path around them is whole.
+            // The bytes are shown as code page 932 reads them: the path around them is whole,
+            // and the text after it.
+            const std::wstring after = texts::wideMessage(IDS_NAME_UNREADABLE, {L""});
             const std::wstring before = wideText(f.scratch + "\\n");
             ASSERT_GT(shown.size(), before.size() + after.size());
             EXPECT_TRUE(shown.compare(0, before.size(), before) == 0) << showBytes(s.boxes[0].text);
@@ -396,9 +399,9 @@ TEST(DropBatch, ADropWritesEachTableAtMostOnce) {
         }
         const DropRun r = dropOnce(out, paths);
         ASSERT_EQ(r.session.boxes.size(), 1u);
-        expectFailureBox(r.session.boxes[0], paths[c.refused] + texts::kAlreadyWrittenMiddle +
-                                                 joinPath(out, c.table) +
-                                                 texts::kAlreadyWrittenAfter);
+        expectFailureBox(
+            r.session.boxes[0],
+            texts::message(IDS_ALREADY_WRITTEN, {paths[c.refused], joinPath(out, c.table)}));
         EXPECT_EQ(showBytes(readBytes(joinPath(out, c.table))),
                   showBytes(tagTable(c.tableFrom, ",")));
         if (c.inputs.size() == 3) {
@@ -445,7 +448,7 @@ TEST(DropLinks, ATableLinkedToItsInputLeavesTheInputWhole) {
         ASSERT_EQ(showBytes(readBytesW(widePath(input))), showBytes(list));
         const DropRun r = dropOnce(folder, {input});
         ASSERT_EQ(r.session.boxes.size(), 1u);
-        expectFailureBox(r.session.boxes[0], input + texts::kConvertFailed);
+        expectFailureBox(r.session.boxes[0], texts::message(IDS_CONVERT_FAILED, {input}));
         EXPECT_EQ(showBytes(readBytesW(widePath(input))), showBytes(list));
     }
 }
@@ -474,7 +477,7 @@ TEST(DropBatch, MoreFilesThanABatchTracksAreRefusedWhole) {
     runVandrel(&s);
     expectCleanEnd(s);
     ASSERT_EQ(s.boxes.size(), 1u);
-    expectFailureBox(s.boxes[0], texts::kTooManyFilesBefore + "8192" + texts::kTooManyFilesAfter);
+    expectFailureBox(s.boxes[0], texts::message(IDS_TOO_MANY_FILES, {}, 8192u));
     EXPECT_TRUE(freed);
     EXPECT_TRUE(entriesOf(out).empty());
     EXPECT_EQ(showBytes(readBytes(first)), showBytes(trackList("first")));
@@ -504,9 +507,9 @@ TEST(DropBatch, ADropDuringABoxRunsAfterTheBatchWithTheFolderOfThatMoment) {
     expectCleanEnd(s);
     // The first batch ends before the second begins.
     ASSERT_EQ(s.boxes.size(), 3u);
-    expectFailureBox(s.boxes[0], missing1 + texts::kConvertFailed);
-    expectFailureBox(s.boxes[1], missing2 + texts::kConvertFailed);
-    expectFailureBox(s.boxes[2], missing3 + texts::kConvertFailed);
+    expectFailureBox(s.boxes[0], texts::message(IDS_CONVERT_FAILED, {missing1}));
+    expectFailureBox(s.boxes[1], texts::message(IDS_CONVERT_FAILED, {missing2}));
+    expectFailureBox(s.boxes[2], texts::message(IDS_CONVERT_FAILED, {missing3}));
     EXPECT_EQ(s.boxes[2].statusLine, joinPath(out2, "missing3_csv.csv"));
     EXPECT_EQ(showBytes(readBytes(joinPath(out1, "one_csv.csv"))), showBytes(tagTable("one", ",")));
     EXPECT_EQ(showBytes(readBytes(joinPath(out2, "two_csv.csv"))), showBytes(tagTable("two", ",")));
@@ -536,7 +539,7 @@ TEST(DropBatch, KeysTypedBeforeAFailureBoxDoNotCloseIt) {
     expectCleanEnd(s);
     ASSERT_EQ(s.boxes.size(), 2u);
     for (const BoxSeen& box : s.boxes) {
-        expectFailureBox(box, missing + texts::kConvertFailed);
+        expectFailureBox(box, texts::message(IDS_CONVERT_FAILED, {missing}));
         EXPECT_FALSE(box.closedUnanswered) << "a key typed before the box opened closed it";
     }
 }
@@ -588,9 +591,9 @@ TEST(DropLinks, ATableThatIsAnotherFileOfTheDropIsRefused) {
         const std::string first = joinPath(c.folder, c.first);
         const DropRun r = dropOnce(c.folder, {first, joinPath(c.folder, c.second)});
         ASSERT_EQ(r.session.boxes.size(), 1u);
-        expectFailureBox(r.session.boxes[0], first + texts::kTableIsDroppedMiddle +
-                                                 joinPath(c.folder, c.refusedTable) +
-                                                 texts::kTableIsDroppedAfter);
+        expectFailureBox(
+            r.session.boxes[0],
+            texts::message(IDS_TABLE_IS_DROPPED, {first, joinPath(c.folder, c.refusedTable)}));
         auto after = snapshot(c.folder);
         const auto table = std::find_if(after.begin(), after.end(),
                                         [&](const auto& e) { return e.first == c.newTable; });
@@ -642,7 +645,7 @@ TEST(DropVolumes, ADiskThatFillsUpLeavesTheOldTableWhole) {
     const auto before = snapshot(volume);
     const DropRun r = dropOnce(volume, {list});
     ASSERT_EQ(r.session.boxes.size(), 1u);
-    expectFailureBox(r.session.boxes[0], list + texts::kConvertFailed);
+    expectFailureBox(r.session.boxes[0], texts::message(IDS_CONVERT_FAILED, {list}));
     EXPECT_EQ(snapshot(volume), before);
     EXPECT_EQ(showBytes(readBytes(list)), showBytes(rows));
     DeleteFileW(widePath(table).c_str());
@@ -670,10 +673,9 @@ TEST(DropVolumes, AHeldOrReadOnlyTableIsToldAndKeptWhole) {
     const DropRun r = dropOnce(out, {held, locked});
     CloseHandle(holder);
     ASSERT_EQ(r.session.boxes.size(), 2u);
-    expectFailureBox(r.session.boxes[0],
-                     held + texts::kTableHeldMiddle + heldTable + texts::kTableInUseAfter);
+    expectFailureBox(r.session.boxes[0], texts::message(IDS_TABLE_IN_USE, {held, heldTable}));
     expectFailureBox(r.session.boxes[1],
-                     locked + texts::kTableHeldMiddle + lockedTable + texts::kTableReadOnlyAfter);
+                     texts::message(IDS_TABLE_READ_ONLY, {locked, lockedTable}));
     EXPECT_EQ(snapshot(out), before);
     SetFileAttributesW(widePath(lockedTable).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -697,8 +699,8 @@ TEST(DropVolumes, ATableTheUserMayNotReplaceIsToldAndKeptWhole) {
     const auto before = snapshot(out);
     const DropRun r = dropOnce(out, {locked, other});
     ASSERT_EQ(r.session.boxes.size(), 1u);
-    expectFailureBox(r.session.boxes[0], locked + texts::kTableNotAllowedMiddle + lockedTable +
-                                             texts::kTableNotAllowedAfter);
+    expectFailureBox(r.session.boxes[0],
+                     texts::message(IDS_TABLE_NOT_ALLOWED, {locked, lockedTable}));
     const std::string otherTable = joinPath(out, "other_csv.csv");
     EXPECT_EQ(showBytes(readBytes(otherTable)), showBytes(tagTable("O", ",")));
     DeleteFileW(widePath(otherTable).c_str());
@@ -722,7 +724,7 @@ TEST(DropVolumes, AFolderOnAMountWithoutADriveLetterWorks) {
     ASSERT_TRUE(writeBytes(joinPath(folder, "b_csv.csv"), "old table"));
     const DropRun r = dropOnce(folder, {a, b});
     ASSERT_EQ(r.session.boxes.size(), 1u);
-    expectFailureBox(r.session.boxes[0], a + texts::kConvertFailed);
+    expectFailureBox(r.session.boxes[0], texts::message(IDS_CONVERT_FAILED, {a}));
     EXPECT_EQ(showBytes(readBytes(a)), showBytes(trackList("a")));
     EXPECT_EQ(showBytes(readBytes(joinPath(folder, "a_csv.csv"))), showBytes(trackList("a")));
     EXPECT_EQ(showBytes(readBytes(joinPath(folder, "b_csv.csv"))), showBytes(tagTable("b", ",")));
@@ -745,16 +747,16 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
     }
     const struct {
         const char* name;
-        std::wstring folder;   // below the scratch folder
-        std::wstring refusal;  // what follows the box's text, or "" when taken
+        std::wstring folder;  // below the scratch folder
+        UINT refusal;         // the box's message, or 0 when taken
     } cases[] = {
-        {"e with an accent", L"out\u00E9", L""},
-        {"yen sign", L"a\u00A5b", L""},
-        {"Hangul and a pair of surrogates", L"\uD55C\uAD6D\uC5B4\\\U0001F3B5", L""},
+        {"e with an accent", L"out\u00E9", 0},
+        {"yen sign", L"a\u00A5b", 0},
+        {"Hangul and a pair of surrogates", L"\uD55C\uAD6D\uC5B4\\\U0001F3B5", 0},
         // More than the 260 bytes that code page 932 once allowed, fewer than 515 characters.
-        {"300 kanji", kanji.substr(1), L""},
-        {"a lone surrogate", L"out\xDC00", wideText(texts::kFolderUnreadableAfter)},
-        {"600 characters", tooLong.substr(1), wideText(texts::kFolderTooLong)},
+        {"300 kanji", kanji.substr(1), 0},
+        {"a lone surrogate", L"out\xDC00", IDS_FOLDER_UNREADABLE},
+        {"600 characters", tooLong.substr(1), IDS_FOLDER_TOO_LONG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -775,7 +777,7 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
         runVandrel(&s);
         expectCleanEnd(s);
         ASSERT_TRUE(pasted);
-        if (c.refusal.empty()) {
+        if (c.refusal == 0) {
             EXPECT_TRUE(field == text) << "the field does not hold what was pasted";
             EXPECT_TRUE(s.boxes.empty());
             EXPECT_EQ(showBytes(readBytes(joinPath(utf8Path(text), "list_csv.csv"))),
@@ -784,8 +786,10 @@ TEST(DropFolderText, PastedTextIsReadExactly) {
         }
         ASSERT_EQ(s.boxes.size(), 1u);
         // The text too long names no folder; the one that is no text is named.
-        const std::wstring named = c.refusal == wideText(texts::kFolderTooLong) ? L"" : text;
-        EXPECT_TRUE(s.boxes[0].wideText == named + c.refusal) << showBytes(s.boxes[0].text);
+        const std::wstring refusal = c.refusal == IDS_FOLDER_TOO_LONG
+                                         ? wideText(texts::folderTooLong())
+                                         : texts::wideMessage(c.refusal, {text});
+        EXPECT_TRUE(s.boxes[0].wideText == refusal) << showBytes(s.boxes[0].text);
         EXPECT_TRUE(s.boxes[0].ownedByDialog);
         EXPECT_TRUE(s.boxes[0].okButtonOnly);
         EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
@@ -803,7 +807,7 @@ TEST(DropFolderText, ANameWindowsWouldChangeIsRefusedAndNothingMade) {
         const std::string folder = f.path(name);
         const DropRun r = dropOnce(folder, {list});
         ASSERT_EQ(r.session.boxes.size(), 1u);
-        expectFailureBox(r.session.boxes[0], folder + texts::kFolderChangedAfter);
+        expectFailureBox(r.session.boxes[0], texts::message(IDS_FOLDER_CHANGED, {folder}));
         EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
         EXPECT_EQ(r.status, "") << "nothing was converted";
     }
@@ -839,8 +843,8 @@ TEST(DropFolderText, ANameThatPlainPathsTakeForADeviceIsRefusedAndNothingMade) {
             continue;
         }
         ASSERT_EQ(r.session.boxes.size(), 1u);
-        expectFailureBox(r.session.boxes[0], folder + texts::kFolderDeviceNameMiddle + c.named +
-                                                 texts::kFolderDeviceNameAfter);
+        expectFailureBox(r.session.boxes[0],
+                         texts::message(IDS_FOLDER_DEVICE_NAME, {folder, c.named}));
         EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
         EXPECT_EQ(r.status, "") << "nothing was converted";
     }
@@ -852,8 +856,7 @@ TEST(DropFolderText, ANameThatPlainPathsTakeForADeviceIsRefusedAndNothingMade) {
     const std::string typed = f.scratch.substr(0, 2) + "aux";
     const DropRun r = dropOnce(typed, {list});
     ASSERT_EQ(r.session.boxes.size(), 1u);
-    expectFailureBox(r.session.boxes[0], typed + texts::kFolderDeviceNameMiddle + "aux" +
-                                             texts::kFolderDeviceNameAfter);
+    expectFailureBox(r.session.boxes[0], texts::message(IDS_FOLDER_DEVICE_NAME, {typed, "aux"}));
     EXPECT_EQ(entriesOf(f.scratch), std::vector<std::string>{"list.txt"});
 }
 
@@ -905,12 +908,12 @@ TEST(DropBatch, SixteenDropsWaitLaterOnesAreToldAndBoxesStayInOrder) {
     runVandrel(&s);
     expectCleanEnd(s);
     ASSERT_EQ(s.boxes.size(), 3u);
-    expectFailureBox(s.boxes[0], missing + texts::kConvertFailed);
-    EXPECT_EQ(showBytes(s.boxes[1].text), showBytes(texts::kStillConverting));
+    expectFailureBox(s.boxes[0], texts::message(IDS_CONVERT_FAILED, {missing}));
+    EXPECT_EQ(showBytes(s.boxes[1].text), showBytes(texts::message(IDS_STILL_CONVERTING, {}, 16u)));
     EXPECT_EQ(s.boxes[1].owner, s.boxes[0].window) << "the busy box belongs to the failure box";
     EXPECT_FALSE(s.boxes[1].dialogEnabled);
     EXPECT_EQ(showBytes(s.boxes[2].text),
-              showBytes(texts::kMoreDropsRefusedBefore + "1" + texts::kMoreDropsRefusedAfter));
+              showBytes(texts::message(IDS_MORE_DROPS_REFUSED, {}, 1u)));
     EXPECT_EQ(s.boxes[2].owner, s.boxes[0].window);
     EXPECT_FALSE(dialogEnabledDuringCount) << "a closed box enabled the dialog under another";
     EXPECT_TRUE(failureBoxAboveDialog);
@@ -1048,8 +1051,8 @@ TEST(DropPaths, ATableNamedLikeADeviceIsRefusedAndTheBatchGoesOn) {
         SCOPED_TRACE(showBytes(l.list));
         if (l.refused) {
             ASSERT_LT(box, s.boxes.size());
-            expectFailureBox(s.boxes[box++], f.path(l.list) + texts::kTableDeviceNameMiddle +
-                                                 l.table + texts::kTableDeviceNameAfter);
+            expectFailureBox(s.boxes[box++],
+                             texts::message(IDS_TABLE_DEVICE_NAME, {f.path(l.list), l.table}));
         }
         EXPECT_EQ(showBytes(readBytesW(verbatim(f.path(l.list)))), showBytes(trackList(l.list)));
     }
@@ -1078,8 +1081,8 @@ TEST(DropPaths, WhatIsNoFileIsRefusedWithoutHanging) {
     const std::string list = f.write("list.txt", trackList("L"));
     const DropRun r = dropOnce(out, {zero, fifo, list});
     ASSERT_EQ(r.session.boxes.size(), 2u);
-    expectFailureBox(r.session.boxes[0], zero + texts::kNotAFileAfter);
-    expectFailureBox(r.session.boxes[1], fifo + texts::kNotAFileAfter);
+    expectFailureBox(r.session.boxes[0], texts::message(IDS_NOT_A_FILE, {zero}));
+    expectFailureBox(r.session.boxes[1], texts::message(IDS_NOT_A_FILE, {fifo}));
     EXPECT_EQ(showBytes(readBytes(joinPath(out, "zero_csv.csv"))), "old");
     EXPECT_EQ(showBytes(readBytes(joinPath(out, "list_csv.csv"))), showBytes(tagTable("L", ",")));
     EXPECT_EQ(entriesOf(out), (std::vector<std::string>{"list_csv.csv", "zero_csv.csv"}));
@@ -1097,8 +1100,8 @@ TEST(DropPaths, ATableNameLongerThanANameMayBeIsRefusedWithItsLimit) {
     const DropRun r = dropOnce(out, {tooLong, longest});
     ASSERT_EQ(r.session.boxes.size(), 1u);
     expectFailureBox(r.session.boxes[0],
-                     tooLong + texts::kTableNameTooLongMiddle + std::string(248, 'n') + "_csv.csv" +
-                         texts::kTableNameTooLongLimit + "255" + texts::kTableNameTooLongAfter);
+                     texts::message(IDS_TABLE_NAME_TOO_LONG,
+                                    {tooLong, std::string(248, 'n') + "_csv.csv"}, 255u));
     EXPECT_EQ(entriesOf(out), std::vector<std::string>{std::string(247, 'n') + "_csv.csv"});
     EXPECT_EQ(showBytes(readBytesW(widePath(joinPath(out, std::string(247, 'n') + "_csv.csv")))),
               showBytes(tagTable("247", ",")));

@@ -150,7 +150,7 @@ TEST(Drop, EmptySecondOfThreeGivesOneMessageAndThreeOutputs) {
     const std::string three = f.write("three.txt", trackList("3"));
     const DropRun r = dropOnce(f.scratch, {one, two, three});
     ASSERT_EQ(r.session.boxes.size(), 1u);
-    expectFailureBox(r.session.boxes[0], two + texts::kConvertFailed);
+    expectFailureBox(r.session.boxes[0], texts::message(IDS_CONVERT_FAILED, {two}));
     // The status line was set before the failing file was converted.
     EXPECT_EQ(r.session.boxes[0].statusLine, f.path("two_csv.csv"));
     EXPECT_EQ(showBytes(readBytes(f.path("one_csv.csv"))), showBytes(tagTable("1", ",")));
@@ -201,9 +201,9 @@ TEST(Drop, RefusedDropsConvertNothingAndAreReleased) {
         std::string message;
         std::string missing;  // a table that must not appear
     } cases[] = {
-        {"folder under a file", joinPath(aFile, "sub"), texts::kOutdirFailed,
+        {"folder under a file", joinPath(aFile, "sub"), texts::message(IDS_OUTDIR_FAILED),
          joinPath(joinPath(aFile, "sub"), "list_csv.csv")},
-        {"516 characters", tooLong, texts::kFolderTooLong,
+        {"516 characters", tooLong, texts::folderTooLong(),
          f.path("long" + texts::kHyoName + "\\list_csv.csv")},
     };
     for (const auto& c : cases) {
@@ -246,13 +246,12 @@ TEST(Drop, EveryFailingFileGetsItsMessageAndTheBatchGoesOn) {
     const std::string second = f.write("a.lst", trackList("second"));
     const DropRun r = dropOnce(out, {first, folder, missing, blocked, second});
     ASSERT_EQ(r.session.boxes.size(), 4u);
-    expectFailureBox(r.session.boxes[0], folder + texts::kConvertFailed);
-    expectFailureBox(r.session.boxes[1], missing + texts::kConvertFailed);
-    expectFailureBox(r.session.boxes[2], blocked + texts::kConvertFailed);
+    expectFailureBox(r.session.boxes[0], texts::message(IDS_CONVERT_FAILED, {folder}));
+    expectFailureBox(r.session.boxes[1], texts::message(IDS_CONVERT_FAILED, {missing}));
+    expectFailureBox(r.session.boxes[2], texts::message(IDS_CONVERT_FAILED, {blocked}));
     // a.txt and a.lst share a base name: the later one is not converted, and says so.
-    expectFailureBox(r.session.boxes[3], second + texts::kAlreadyWrittenMiddle +
-                                             joinPath(out, "a_csv.csv") +
-                                             texts::kAlreadyWrittenAfter);
+    expectFailureBox(r.session.boxes[3],
+                     texts::message(IDS_ALREADY_WRITTEN, {second, joinPath(out, "a_csv.csv")}));
     EXPECT_EQ(showBytes(readBytes(joinPath(out, "a_csv.csv"))), showBytes(tagTable("first", ",")));
     EXPECT_EQ(showBytes(readBytes(second)), showBytes(trackList("second")));
     EXPECT_FALSE(fileExists(joinPath(out, "a folder_csv.csv")));
@@ -298,8 +297,8 @@ TEST(Drop, MissingDriveIsNotRefusedButEveryFileFails) {
     const std::string b = f.write("b.txt", trackList("B"));
     const DropRun r = dropOnce("Q:", {a, b});
     ASSERT_EQ(r.session.boxes.size(), 2u);
-    expectFailureBox(r.session.boxes[0], a + texts::kConvertFailed);
-    expectFailureBox(r.session.boxes[1], b + texts::kConvertFailed);
+    expectFailureBox(r.session.boxes[0], texts::message(IDS_CONVERT_FAILED, {a}));
+    expectFailureBox(r.session.boxes[1], texts::message(IDS_CONVERT_FAILED, {b}));
     EXPECT_EQ(r.status, "Q:\\b_csv.csv");
 }
 
@@ -313,7 +312,7 @@ TEST(Drop, AShortFolderTextIsNeverMadeButALongOneMakesItsShortLastFolder) {
 
     const DropRun missing = dropOnce("out", {list});
     ASSERT_EQ(missing.session.boxes.size(), 1u);
-    expectFailureBox(missing.session.boxes[0], list + texts::kConvertFailed);
+    expectFailureBox(missing.session.boxes[0], texts::message(IDS_CONVERT_FAILED, {list}));
     EXPECT_FALSE(isFolderOnDisk(f.path("out")));
 
     ASSERT_TRUE(CreateDirectoryW(widePath(f.path("out")).c_str(), nullptr));

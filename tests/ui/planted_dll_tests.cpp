@@ -430,7 +430,8 @@ TEST(PlantedDlls, NeitherMappedNorRunInVandrel) {
     HWND box = nullptr;
     EXPECT_TRUE(waitFor([&] { return (box = windowOf(vandrel, isMessageBox)) != nullptr; }))
         << "no message box for a missing file";
-    EXPECT_EQ(showBytes(askedText(box, 0xFFFF)), showBytes(missing + texts::kConvertFailed));
+    EXPECT_EQ(showBytes(askedText(box, 0xFFFF)),
+              showBytes(texts::message(IDS_CONVERT_FAILED, {missing})));
     watch.enter("a failing drop's message box, open");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(waitFor([&] { return !IsWindow(box) && idle(); })) << "the box never closed";

@@ -3,15 +3,21 @@
 // version block, all in language 0x0411.
 
 #include "res/resource.h"
+#include "res/string_table.h"
 #include "tests/testutil.h"
 #include "tests/ui/driver.h"
 #include "tests/ui/texts.h"
+#include "ui/ui.h"
 #include "vandrel_version.h"
 
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,71 +144,50 @@ TEST(Resources, DialogTemplateIsTheTable) {
     }
 }
 
-// The string table in Japanese: the texts as the window loads them (wide) and as code page 932
-// spells them; ids that were never given (3) or are no longer used (6, 10) hold nothing.
+// The string table in Japanese: every id of resource.h holds the text of the .rc, as the window
+// loads it (wide, within the size the window loads) and as code page 932 spells it; the other
+// ids of the blocks they fill hold nothing, and neither do the ids no longer used.
 TEST(Resources, StringTableHoldsItsTextsAndNothingForUnusedIds) {
-    const struct {
-        UINT id;
-        std::string text;
-    } strings[] = {
-        {IDS_NO_MEMORY, texts::kNoMemory},
-        {IDS_NO_CURRENT_DIR, texts::kNoCurrentDir},
-        {IDS_OUTDIR_FAILED, texts::kOutdirFailed},
-        {IDS_STILL_CONVERTING, texts::kStillConvertingBefore + "%u" + texts::kStillConvertingAfter},
-        {IDS_FOLDER_TOO_LONG, texts::kFolderTooLongBefore + "%u" + texts::kFolderTooLongAfter},
-        {IDS_NAME_UNREADABLE, "%s" + texts::kNameUnreadableAfter},
-        {IDS_FOLDER_UNREADABLE, "%s" + texts::kFolderUnreadableAfter},
-        {IDS_TEXT_UNREADABLE, texts::kTextUnreadable},
-        {IDS_NOT_A_FILE, "%s" + texts::kNotAFileAfter},
-        {IDS_TABLE_NAME_TOO_LONG, "%s" + texts::kTableNameTooLongMiddle + "%s" +
-                                      texts::kTableNameTooLongLimit + "%u" +
-                                      texts::kTableNameTooLongAfter},
-        {IDS_TABLE_IN_USE, "%s" + texts::kTableHeldMiddle + "%s" + texts::kTableInUseAfter},
-        {IDS_TABLE_READ_ONLY, "%s" + texts::kTableHeldMiddle + "%s" + texts::kTableReadOnlyAfter},
-        {IDS_TABLE_NOT_ALLOWED,
-         "%s" + texts::kTableNotAllowedMiddle + "%s" + texts::kTableNotAllowedAfter},
-        {IDS_FOLDER_DEVICE_NAME,
-         "%s" + texts::kFolderDeviceNameMiddle + "%s" + texts::kFolderDeviceNameAfter},
-        {IDS_TABLE_DEVICE_NAME,
-         "%s" + texts::kTableDeviceNameMiddle + "%s" + texts::kTableDeviceNameAfter}};
-    EXPECT_EQ(IDS_NO_MEMORY, 1);
-    EXPECT_EQ(IDS_NO_CURRENT_DIR, 2);
-    EXPECT_EQ(IDS_OUTDIR_FAILED, 4);
-    EXPECT_EQ(IDS_STILL_CONVERTING, 5);
-    EXPECT_EQ(IDS_FOLDER_TOO_LONG, 9);
-    EXPECT_EQ(IDS_NAME_UNREADABLE, 16);
-    EXPECT_EQ(IDS_FOLDER_UNREADABLE, 17);
-    EXPECT_EQ(IDS_TEXT_UNREADABLE, 18);
-    EXPECT_EQ(IDS_NOT_A_FILE, 19);
-    EXPECT_EQ(IDS_TABLE_NAME_TOO_LONG, 20);
-    EXPECT_EQ(IDS_TABLE_IN_USE, 21);
-    EXPECT_EQ(IDS_TABLE_READ_ONLY, 22);
-    EXPECT_EQ(IDS_TABLE_NOT_ALLOWED, 23);
-    EXPECT_EQ(IDS_FOLDER_DEVICE_NAME, 24);
-    EXPECT_EQ(IDS_TABLE_DEVICE_NAME, 25);
+    const UINT retired[] = {RETIRED_STRING_IDS};
+    std::map<UINT, std::string> byId;
+    std::set<WORD> blocks;  // block n holds ids 16 * (n - 1) to 16 * n - 1
+    for (const rc::StringText& s : rc::kStrings) {
+        EXPECT_TRUE(byId.emplace(s.id, s.text).second) << s.name << " shares its number";
+        EXPECT_EQ(std::count(std::begin(retired), std::end(retired), s.id), 0)
+            << s.name << " has a number no longer used";
+        blocks.insert(static_cast<WORD>(s.id / 16 + 1));
+    }
+    ASSERT_FALSE(blocks.empty());
     for (const Module& m : modules()) {
         SCOPED_TRACE(m.name);
-        // Ids 0-15 share string block 1, 16-31 block 2.
-        EXPECT_FALSE(resourceBytes(m.handle, RT_STRING, 1).empty()) << "not in language 0x0411";
-        EXPECT_FALSE(resourceBytes(m.handle, RT_STRING, 2).empty()) << "not in language 0x0411";
-        for (const auto& s : strings) {
-            SCOPED_TRACE(s.id);
+        for (const WORD block : blocks) {
+            EXPECT_FALSE(resourceBytes(m.handle, RT_STRING, block).empty())
+                << "block " << block << " not in language 0x0411";
+        }
+        for (UINT id = 0; id < 16u * *blocks.rbegin(); ++id) {
+            SCOPED_TRACE(id);
             wchar_t text[256];
             std::wmemset(text, L'\x5555', 256);
-            const int n = LoadStringW(m.handle, s.id, text, 255);
-            EXPECT_TRUE(std::wstring(text, n > 0 ? static_cast<std::size_t>(n) : 0) ==
-                        wide(s.text));
+            const int n = LoadStringW(m.handle, id, text, 255);
+            const auto found = byId.find(id);
+            if (found == byId.end()) {
+                EXPECT_EQ(n, 0);
+                continue;
+            }
+            const std::wstring want = wide(found->second);
+            EXPECT_LE(want.size(), static_cast<std::size_t>(kMessageTextMax));
+            EXPECT_TRUE(std::wstring(text, n > 0 ? static_cast<std::size_t>(n) : 0) == want);
             char narrow[512];
             std::memset(narrow, 0x55, sizeof narrow);
-            const int bytes = LoadStringA(m.handle, s.id, narrow, sizeof narrow);
+            const int bytes = LoadStringA(m.handle, id, narrow, sizeof narrow);
             char expected[512] = {};
-            WideCharToMultiByte(932, 0, wide(s.text).c_str(), -1, expected, sizeof expected,
-                                nullptr, nullptr);
+            WideCharToMultiByte(932, 0, want.c_str(), -1, expected, sizeof expected, nullptr,
+                                nullptr);
             EXPECT_EQ(
                 showBytes(std::string(narrow, bytes > 0 ? static_cast<std::size_t>(bytes) : 0)),
                 showBytes(expected));
         }
-        for (UINT unused : {3u, 6u, 10u}) {
+        for (UINT unused : retired) {
             wchar_t text[256] = {};
             EXPECT_EQ(LoadStringW(m.handle, unused, text, 255), 0) << "id " << unused;
         }

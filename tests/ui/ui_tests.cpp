@@ -417,7 +417,7 @@ TEST(Dialog, FolderChooserNeverGivesALongPathCut) {
         EXPECT_EQ(showBytes(afterChoice), showBytes(deep));
     } else {
         ASSERT_EQ(s.boxes.size(), 1u);
-        EXPECT_EQ(showBytes(s.boxes[0].text), showBytes(texts::kFolderTooLong));
+        EXPECT_EQ(showBytes(s.boxes[0].text), showBytes(texts::folderTooLong()));
         EXPECT_TRUE(s.boxes[0].ownedByDialog);
         EXPECT_EQ(afterChoice, "C:\\typed");
     }
@@ -445,7 +445,7 @@ void expectNoCurrentDirIn(const std::wstring& current) {
     Session s;
     const StartState state = startIn(current, &s);
     ASSERT_EQ(s.boxes.size(), 1u);
-    EXPECT_EQ(showBytes(s.boxes[0].text), showBytes(texts::kNoCurrentDir));
+    EXPECT_EQ(showBytes(s.boxes[0].text), showBytes(texts::message(IDS_NO_CURRENT_DIR)));
     EXPECT_EQ(s.boxes[0].caption, texts::kDefaultCaption);
     EXPECT_TRUE(s.boxes[0].ownedByDialog);
     EXPECT_TRUE(s.boxes[0].okButtonOnly);

@@ -10,27 +10,6 @@
 
 namespace {
 
-// IDS_TEXT_NOT_SHIFT_JIS around its fields: path, line, character, code.
-const std::wstring kTextNotShiftJisBeforeLine =  // \nこのファイルは変換しませんでした。
-    L"\n\u3053\u306E\u30D5\u30A1\u30A4\u30EB\u306F\u5909\u63DB\u3057\u307E\u305B\u3093\u3067"
-    L"\u3057\u305F\u3002";
-const std::wstring kTextNotShiftJisBeforeChar = L" \u884C\u76EE\u306E\u300C";  // 行目の「
-const std::wstring kTextNotShiftJisBeforeCode = L"\u300D(U+";                  // 」(U+
-const std::wstring kTextNotShiftJisAfter =  // ) は、Shift-JIS で表せない文字です。…
-    L") \u306F\u3001Shift-JIS \u3067\u8868\u305B\u306A\u3044\u6587\u5B57\u3067\u3059\u3002"
-    L"\u8868\u306B\u306F\u4F55\u3082\u66F8\u304D\u8FBC\u3093\u3067\u3044\u307E\u305B\u3093"
-    L"\u3002\u3053\u306E\u6587\u5B57\u3092\u7F6E\u304D\u63DB\u3048\u308B\u304B\u6D88\u3057"
-    L"\u3066\u304B\u3089\u3001\u3082\u3046\u4E00\u5EA6\u30C9\u30ED\u30C3\u30D7\u3057\u3066"
-    L"\u304F\u3060\u3055\u3044\u3002";
-
-std::wstring refusalText(const std::string& path,
-                         const std::wstring& line,
-                         const std::wstring& shown,
-                         const std::wstring& code) {
-    return wideText(path) + kTextNotShiftJisBeforeLine + line + kTextNotShiftJisBeforeChar + shown +
-           kTextNotShiftJisBeforeCode + code + kTextNotShiftJisAfter;
-}
-
 // The list of trackList() as Notepad saves it: UTF-8 without a mark (ソ is E3 82 BD, 表 is
 // E8 A1 A8), so it must give tagTable(). Those bytes are also Shift-JIS text (繧ｽ陦ｨ); a
 // well-formed UTF-8 list is read as UTF-8 all the same.
@@ -69,12 +48,8 @@ TEST(DropUtf8, EveryFormGivesItsTable) {
     const DropRun r = dropOnce(out, {plain, little, cut, big, empty});
     const std::vector<BoxSeen>& boxes = r.session.boxes;
     ASSERT_EQ(boxes.size(), 2u);
-    std::string unreadable = texts::kTextUnreadable;
-    unreadable.replace(unreadable.find("%s"), 2, cut);
-    unreadable.replace(unreadable.find("%u"), 2, "4");
-    unreadable.replace(unreadable.find("%s"), 2, "UTF-16");
-    expectFailureBox(boxes[0], unreadable);
-    expectFailureBox(boxes[1], empty + texts::kConvertFailed);
+    expectFailureBox(boxes[0], texts::message(IDS_TEXT_UNREADABLE, {cut, "UTF-16"}, 4u));
+    expectFailureBox(boxes[1], texts::message(IDS_CONVERT_FAILED, {empty}));
     for (const char* name : {"plain", "little", "big"}) {
         EXPECT_EQ(showBytes(readBytes(joinPath(out, std::string(name) + "_csv.csv"))),
                   showBytes(tagTable(name, ",")))
@@ -100,9 +75,13 @@ TEST(DropUtf8, ConvertedOrRefusedWithTheCharacterShownAsItself) {
     const DropRun r = dropOnce(out, {good, accent, marked, emoji});
     const std::vector<BoxSeen>& boxes = r.session.boxes;
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(boxes[0].wideText == refusalText(accent, L"4", L"\u00E9", L"00E9"))
+    // The path, then the line, the character and its code.
+    EXPECT_TRUE(boxes[0].wideText == texts::wideMessage(IDS_TEXT_NOT_SHIFT_JIS,
+                                                        {wideText(accent), L"\u00E9", L"00E9"}, 4u))
         << showBytes(boxes[0].text);
-    EXPECT_TRUE(boxes[1].wideText == refusalText(emoji, L"6", L"\U0001F600", L"1F600"))
+    EXPECT_TRUE(boxes[1].wideText == texts::wideMessage(IDS_TEXT_NOT_SHIFT_JIS,
+                                                        {wideText(emoji), L"\U0001F600", L"1F600"},
+                                                        6u))
         << showBytes(boxes[1].text);
     for (const BoxSeen& box : boxes) {
         EXPECT_EQ(showBytes(box.caption), showBytes(texts::kDefaultCaption));
