@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Prints the version block of a Windows executable: python3 pe_version.py FILE.exe
 
-Output, one item a line, in the order of the block (here part of Vandrel 1.3.0.0's):
-    FileVersion=1.3.0.0            the fixed part (VS_FIXEDFILEINFO)
-    ProductVersion=1.3.0.0
+Output, one item a line, in the order of the block (here part of Vandrel 1.4.0.0's):
+    FileVersion=1.4.0.0            the fixed part (VS_FIXEDFILEINFO)
+    ProductVersion=1.4.0.0
     FileFlagsMask=0x3f FileFlags=0x0 FileOS=0x40004 FileType=0x1 FileSubtype=0x0
     041104B0:ProductName=Vandrel   each string of each StringFileInfo table
     041104B0:ProductVersion=1, 2, 0, 0
