@@ -248,19 +248,16 @@ std::size_t nameUnits(const char* path) {
     return units;
 }
 
-// Whether outputPath may take a new table for the open input (of kind and stamp input): Ok when
-// nothing is there, or when what is there is a file that is not the input, not read-only, and
-// that guard lets go; *tableThere tells which. TableNameTooLong for a name no file system may
-// take, or that this one refuses.
+// Whether outputPath, where something was found as the new table was to take the name, may take
+// it for the open input (of kind and stamp input): Ok when nothing is there after all (a link to
+// nothing), or when what is there is a file that is not the input, not read-only, and that guard
+// lets go; *tableThere tells which.
 ConvertResult checkOutputName(const char* outputPath,
                               FsFile in,
                               const FsFileInfo& input,
                               TableGuard* guard,
                               bool* tableThere) {
     *tableThere = false;
-    if (nameUnits(outputPath) > kTableNameMax) {
-        return ConvertResult::TableNameTooLong;
-    }
     FsFile existing;
     switch (fsOpenToAsk(outputPath, &existing)) {
         case FsProbe::Missing:
@@ -290,33 +287,48 @@ ConvertResult checkOutputName(const char* outputPath,
     return result;
 }
 
-// Writes the table of what source gives into temp and moves it over its table when it is to stay
-// (an empty one only where no table is there), its stamp into *placed when asked and whether it
-// was placed into *tablePlaced; the temporary file is gone either way.
-ConvertResult writeTable(ByteSource source,
-                         FsTemp* temp,
-                         const char* separator,
-                         bool tableThere,
-                         FsStamp* placed,
-                         bool* tablePlaced) {
+// Writes the table of what source gives into temp, its stamp into *table when asked; the
+// temporary file is removed unless the result is Ok or EmptyInput.
+ConvertResult writeTable(ByteSource source, FsTemp* temp, const char* separator, FsStamp* table) {
     ConvertResult result = convertStreams(source, ByteSink{writeOpenFile, &temp->file}, separator);
-    FsFileInfo table;
-    if (placed != nullptr && result != ConvertResult::ReadFailed &&
-        !fsQueryStamp(temp->file, &table)) {
-        result = ConvertResult::WriteFailed;  // a table that could not be recorded
+    FsFileInfo written;
+    if (table != nullptr && result != ConvertResult::ReadFailed) {
+        if (fsQueryStamp(temp->file, &written)) {
+            *table = written.stamp;
+        } else {
+            result = ConvertResult::WriteFailed;  // a table that could not be recorded
+        }
     }
-    // An empty list says nothing of the tracks: the table it would replace stays.
-    const bool keep =
-        result == ConvertResult::Ok || (result == ConvertResult::EmptyInput && !tableThere);
-    if (!keep) {
+    if (result != ConvertResult::Ok && result != ConvertResult::EmptyInput) {
         fsRemoveTemp(temp);
-        return result;
     }
-    switch (fsReplaceWithTemp(temp)) {
+    return result;
+}
+
+// Puts the whole table in temp (of result Ok or EmptyInput) at outputPath: first where nothing is
+// there, so a new table costs no lookup of its name but the move's own; only where something is,
+// what checkOutputName lets go is replaced, and an empty table keeps out of an old one's way.
+// *tablePlaced tells whether it took the name; the temporary file is gone either way.
+ConvertResult placeTable(FsTemp* temp,
+                         ConvertResult result,
+                         const char* outputPath,
+                         FsFile in,
+                         const FsFileInfo& input,
+                         TableGuard* guard,
+                         bool* tablePlaced) {
+    FsPlace place = fsPlaceTempNew(temp);
+    if (place == FsPlace::Taken) {
+        bool tableThere = false;
+        const ConvertResult allowed = checkOutputName(outputPath, in, input, guard, &tableThere);
+        // An empty list says nothing of the tracks: the table it would replace stays.
+        if (allowed != ConvertResult::Ok || (result == ConvertResult::EmptyInput && tableThere)) {
+            fsRemoveTemp(temp);
+            return allowed != ConvertResult::Ok ? allowed : result;
+        }
+        place = fsReplaceWithTemp(temp);
+    }
+    switch (place) {
         case FsPlace::Placed:
-            if (placed != nullptr) {
-                *placed = table.stamp;
-            }
             *tablePlaced = true;
             return result;
         case FsPlace::InUse:
@@ -325,6 +337,9 @@ ConvertResult writeTable(ByteSource source,
             return ConvertResult::TableReadOnly;
         case FsPlace::NotAllowed:
             return ConvertResult::TableNotAllowed;
+        case FsPlace::NameTooLong:
+            return ConvertResult::TableNameTooLong;
+        case FsPlace::Taken:
         case FsPlace::Failed:
             break;
     }
@@ -375,18 +390,26 @@ ConvertResult convertOpenList(FsFile in,
     if (scan.form != ListForm::ShiftJis) {
         source = shiftJisFromUnicode(&unicode, source, scan.form);
     }
-    bool tableThere = false;
-    ConvertResult result = checkOutputName(outputPath, in, input, guard, &tableThere);
-    FsTemp temp;
-    if (result == ConvertResult::Ok && !fsCreateTempBeside(outputPath, &temp)) {
-        result = ConvertResult::OutputOpenFailed;
+    // A name no file system takes is refused before anything is written.
+    if (nameUnits(outputPath) > kTableNameMax) {
+        return ConvertResult::TableNameTooLong;
     }
-    if (result == ConvertResult::Ok) {
+    FsTemp temp;
+    if (!fsCreateTempBeside(outputPath, &temp)) {
+        return ConvertResult::OutputOpenFailed;
+    }
+    FsStamp written{};
+    ConvertResult result =
+        writeTable(source, &temp, separator,
+                   guard != nullptr && guard->placed != nullptr ? &written : nullptr);
+    if (result == ConvertResult::Ok || result == ConvertResult::EmptyInput) {
         bool tablePlaced = false;
-        result = writeTable(source, &temp, separator, tableThere,
-                            guard != nullptr ? guard->placed : nullptr, &tablePlaced);
+        result = placeTable(&temp, result, outputPath, in, input, guard, &tablePlaced);
         if (guard != nullptr) {
             guard->tablePlaced = tablePlaced;
+            if (tablePlaced && guard->placed != nullptr) {
+                *guard->placed = written;
+            }
         }
     }
     return result;

@@ -29,8 +29,9 @@ enum class ConvertResult : int {
     // The input is no file on disk (a device, a pipe, a FIFO, a link to one): not a byte of it
     // was read, nothing was written.
     NotAFile = 10,
-    // The table's name is longer than kTableNameMax UTF-16 units, or than its file system
-    // takes: nothing was written.
+    // The table's name is longer than kTableNameMax UTF-16 units (refused before anything is
+    // written), or than its file system takes (told when the table is moved there): nothing
+    // took the name.
     TableNameTooLong = 11,
     TableInUse = 12,       // the whole new table could not replace the old one, which another
                            // program holds open; the old table keeps its bytes
@@ -74,7 +75,9 @@ ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separ
 // where nothing was at outputPath. On every other result nothing takes that name and an old
 // table there keeps its bytes (TableInUse, TableReadOnly and TableNotAllowed: a whole table that
 // the old one's state kept out), and no temporary file is left. The new table is written beside
-// outputPath, so the move is one rename: a link at outputPath is replaced, never written through.
+// outputPath, so the move is one rename: one that replaces nothing first, so that what is at
+// outputPath is asked about only where something is; a link there is replaced, never written
+// through.
 // Never touches the input: a name that leads to the input itself gives OutputOpenFailed. Identities
 // are read only when outputPath leads to an existing file whose stamp is alike the input's (a name
 // with nothing there is no input and no earlier table, and unlike stamps are two files). A list

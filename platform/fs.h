@@ -117,8 +117,8 @@ using FsNativeChar = char;
 constexpr std::size_t kFsNativePathSize = kFsPathSize + kTempNameSize;
 #endif
 
-// A new table being written beside the one it is to replace, open until it is placed or
-// removed. Both paths are in their native form, made once when it is created.
+// A new table being written beside its name, kept until it is placed or removed. Both paths are in
+// their native form, made once when it is created.
 struct FsTemp {
     FsFile file;
     FsNativeChar path[kFsNativePathSize];   // the temporary file itself
@@ -139,7 +139,19 @@ enum class FsPlace : int {
     ReadOnly = 2,  // the table is marked read-only
     Failed = 3,
     NotAllowed = 4,  // the user may not replace the table (its permissions, or it is immutable)
+    // fsPlaceTempNew alone: not placed, since something may be at the table's name (or the
+    // system would not move it so). The temporary file is kept, whole and as safe from a kill
+    // as before, for fsReplaceWithTemp or fsRemoveTemp.
+    Taken = 5,
+    NameTooLong = 6,  // fsPlaceTempNew alone: the file system takes no name that long
 };
+
+// Moves the whole temporary file to its table's name in one step that never replaces anything
+// there, and closes it; nothing is looked up first, so a new table costs the one lookup of its
+// name. On Windows the move goes through the file's own handle, the deletion mark lifted for
+// that call alone. Unless Placed or Taken, the temporary file is removed (left only where the
+// removal itself failed).
+FsPlace fsPlaceTempNew(FsTemp* temp);
 
 // Moves the whole temporary file over its table in one step and closes it: a link at the table's
 // name is itself replaced, and the file it leads to is never written. Never copies across

@@ -34,6 +34,17 @@ TempTry createExclusive(FsTemp* temp) {
     return f >= 0 ? TempTry::Made : errno == EEXIST ? TempTry::Taken : TempTry::Failed;
 }
 
+// Closes the temporary file once: a table that may not have reached the disk whole is never put
+// in place. The file stays at its name, closed, when a first move did not place it.
+bool closeTemp(FsTemp* temp) {
+    if (temp->file.handle < 0) {
+        return true;
+    }
+    const bool closed = ::close(fd(temp->file)) == 0;
+    temp->file.handle = -1;
+    return closed;
+}
+
 }  // namespace
 
 bool fsCreateFolder(const char* path) {
@@ -156,9 +167,27 @@ bool fsCreateTempBeside(const char* path, FsTemp* temp) {
                                 createExclusive);
 }
 
+FsPlace fsPlaceTempNew(FsTemp* temp) {
+    if (!closeTemp(temp)) {
+        ::unlink(temp->path);
+        return FsPlace::Failed;
+    }
+    // link never replaces (a link to nothing is something to it); the second name then goes.
+    if (::link(temp->path, temp->table) == 0) {
+        ::unlink(temp->path);
+        return FsPlace::Placed;
+    }
+    if (errno == ENAMETOOLONG) {
+        ::unlink(temp->path);
+        return FsPlace::NameTooLong;
+    }
+    // EEXIST, or a file system without second names (EPERM): what is there is asked, and the
+    // temporary file renamed over it where it may be.
+    return FsPlace::Taken;
+}
+
 FsPlace fsReplaceWithTemp(FsTemp* temp) {
-    // A table that may not have reached the disk whole is never put in place.
-    if (::close(fd(temp->file)) != 0) {
+    if (!closeTemp(temp)) {
         ::unlink(temp->path);
         return FsPlace::Failed;
     }
@@ -172,6 +201,6 @@ FsPlace fsReplaceWithTemp(FsTemp* temp) {
 }
 
 bool fsRemoveTemp(FsTemp* temp) {
-    ::close(fd(temp->file));
+    closeTemp(temp);
     return ::unlink(temp->path) == 0;
 }

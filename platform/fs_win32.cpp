@@ -202,6 +202,40 @@ FsPlace refusedBecause(const wchar_t* table) {
     return GetLastError() == ERROR_ACCESS_DENIED ? FsPlace::NotAllowed : FsPlace::InUse;
 }
 
+// Fills record with the rename of a temporary file to table; gives the record's size.
+DWORD renameRecord(const wchar_t* table, bool replace, RenameRecord* record) {
+    const std::size_t length = std::wcslen(table);
+    record->info.ReplaceIfExists = replace ? TRUE : FALSE;
+    record->info.RootDirectory = nullptr;
+    record->info.FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
+    std::memcpy(record->bytes + offsetof(FILE_RENAME_INFO, FileName), table,
+                (length + 1) * sizeof(wchar_t));
+    return static_cast<DWORD>(offsetof(FILE_RENAME_INFO, FileName) +
+                              (length + 1) * sizeof(wchar_t));
+}
+
+// One rename of the temporary file h as record says, closing it once moved. The mark goes only
+// for the rename itself: the table placed is to stay, and a file not moved is marked again at
+// once, so a process ended while it waits for a holder leaves nothing. Through its own handle: no
+// moment between closing and moving leaves it without one. No copy either way: beside the table
+// a rename never crosses a volume. On failure *error is the rename's error, or 0 when the mark
+// could not be lifted or set again.
+bool renameTemp(HANDLE h, RenameRecord* record, DWORD size, DWORD* error) {
+    *error = 0;
+    if (!markForDeletion(h, false)) {
+        return false;
+    }
+    if (SetFileInformationByHandle(h, FileRenameInfo, &record->info, size) != 0) {
+        CloseHandle(h);
+        return true;
+    }
+    const DWORD refusal = GetLastError();
+    if (markForDeletion(h, true)) {
+        *error = refusal;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool fsCreateFolder(const char* path) {
@@ -331,36 +365,31 @@ bool fsCreateTempBeside(const char* path, FsTemp* temp) {
                                 static_cast<unsigned long>(GetCurrentProcessId()), createExclusive);
 }
 
-FsPlace fsReplaceWithTemp(FsTemp* temp) {
-    HANDLE h = win32Handle(temp->file);
-    const std::size_t length = std::wcslen(temp->table);
+FsPlace fsPlaceTempNew(FsTemp* temp) {
     RenameRecord record;
-    record.info.ReplaceIfExists = TRUE;
-    record.info.RootDirectory = nullptr;
-    record.info.FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
-    std::memcpy(record.bytes + offsetof(FILE_RENAME_INFO, FileName), temp->table,
-                (length + 1) * sizeof(wchar_t));
-    const DWORD size =
-        static_cast<DWORD>(offsetof(FILE_RENAME_INFO, FileName) + (length + 1) * sizeof(wchar_t));
+    const DWORD size = renameRecord(temp->table, false, &record);
+    DWORD error = 0;
+    if (renameTemp(win32Handle(temp->file), &record, size, &error)) {
+        return FsPlace::Placed;
+    }
+    // A name taken comes back as ERROR_ALREADY_EXISTS; any other refusal is left to the question
+    // of what is there, as one that replaces would meet it.
+    if (error == 0 || error == ERROR_FILENAME_EXCED_RANGE) {
+        fsRemoveTemp(temp);
+        return error == 0 ? FsPlace::Failed : FsPlace::NameTooLong;
+    }
+    return FsPlace::Taken;
+}
+
+FsPlace fsReplaceWithTemp(FsTemp* temp) {
+    RenameRecord record;
+    const DWORD size = renameRecord(temp->table, true, &record);
     constexpr std::size_t pauses = sizeof kHeldTablePauses / sizeof kHeldTablePauses[0];
     FsPlace why = FsPlace::Failed;
     for (std::size_t pause = 0;; ++pause) {
-        // The mark goes only for the rename itself: the table placed is to stay, and one refused
-        // is marked again at once, so a process ended while it waits for a holder leaves nothing.
-        if (!markForDeletion(h, false)) {
-            why = FsPlace::Failed;
-            break;
-        }
-        // Through its own handle: no moment between closing and moving leaves it without one.
-        // No copy either way: beside the table a rename never crosses a volume.
-        if (SetFileInformationByHandle(h, FileRenameInfo, &record.info, size) != 0) {
-            CloseHandle(h);
+        DWORD error = 0;
+        if (renameTemp(win32Handle(temp->file), &record, size, &error)) {
             return FsPlace::Placed;
-        }
-        const DWORD error = GetLastError();
-        if (!markForDeletion(h, true)) {
-            why = FsPlace::Failed;
-            break;
         }
         const bool refused = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
                              error == ERROR_ACCESS_DENIED;

@@ -308,6 +308,33 @@ TEST_F(ConvertFile, ATableReplacesALinkNeverTheFileItLeadsTo) {
     }
 }
 
+#ifndef _WIN32
+// A link to nothing at the table's name counts as nothing: the table, even an empty one, takes
+// the name in the link's place.
+TEST_F(ConvertFile, ALinkToNothingGivesWayToTheTable) {
+    const struct {
+        const char* list;
+        ConvertResult result;
+        const char* table;
+    } cases[] = {
+        {"[A/B]\r\n1 x\r\n", ConvertResult::Ok, "x,B,A,,-none-\r\n"},
+        {"", ConvertResult::EmptyInput, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_TRUE(writeBytes(in, c.list));
+        ASSERT_TRUE(makeLink(LinkKind::Symbolic, joinPath(dir, "nowhere"), out));
+        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), c.result);
+        struct stat st;
+        ASSERT_EQ(lstat(out.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(readBytes(out), c.table);
+        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
+        ASSERT_TRUE(std::remove(out.c_str()) == 0);
+    }
+}
+#endif
+
 // A read that fails part-way, a table that cannot be written: the old table keeps its bytes,
 // and no temporary file is left.
 TEST_F(ConvertFile, AFailedConversionLeavesTheOldTableAndNoTemporaryFile) {

@@ -14,6 +14,7 @@ bool realFsRewind(FsFile file);
 bool realFsWrite(FsFile file, const unsigned char* src, std::size_t len);
 bool realFsClose(FsFile file);
 bool realFsCreateTempBeside(const char* path, FsTemp* temp);
+FsPlace realFsPlaceTempNew(FsTemp* temp);
 FsPlace realFsReplaceWithTemp(FsTemp* temp);
 bool realFsRemoveTemp(FsTemp* temp);
 bool realFsCreateFolder(const char* path);
@@ -87,15 +88,24 @@ bool fsCreateTempBeside(const char* path, FsTemp* temp) {
     return !failsNow() && realFsCreateTempBeside(path, temp);
 }
 
+namespace {
+
 // The move fails: the old table stays, and the seam removes the temporary file as it promises.
-FsPlace fsReplaceWithTemp(FsTemp* temp) {
-    if (failsNow()) {
-        if (!realFsRemoveTemp(temp)) {
-            faultPlan.removalFailed = true;
-        }
-        return FsPlace::Failed;
+FsPlace failedMove(FsTemp* temp) {
+    if (!realFsRemoveTemp(temp)) {
+        faultPlan.removalFailed = true;
     }
-    return realFsReplaceWithTemp(temp);
+    return FsPlace::Failed;
+}
+
+}  // namespace
+
+FsPlace fsPlaceTempNew(FsTemp* temp) {
+    return failsNow() ? failedMove(temp) : realFsPlaceTempNew(temp);
+}
+
+FsPlace fsReplaceWithTemp(FsTemp* temp) {
+    return failsNow() ? failedMove(temp) : realFsReplaceWithTemp(temp);
 }
 
 // The removal fails: the file is closed and stays.
