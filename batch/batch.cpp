@@ -15,12 +15,8 @@ constexpr std::size_t kNotNoted = SIZE_MAX;
 // Asks what is at path: its stamp, and its identity too when identify is set. False when it
 // is no file or cannot be told.
 bool askFile(const char* path, FsFileInfo* info, bool identify) {
-    FsFile file;
-    if (fsOpenToAsk(path, &file) != FsProbe::Found) {
-        return false;
-    }
-    const bool told = identify ? fsQueryId(file, info) : fsQueryStamp(file, info);
-    fsClose(file);
+    const bool told =
+        identify ? fsQueryIdAt(path, info) : fsQueryStampAt(path, info) == FsProbe::Found;
     return told && info->kind == FsKind::File;
 }
 
@@ -68,7 +64,7 @@ enum class Found { No, Yes, CannotTell };
 
 // The existing file a table's name leads to, its identity read once some stamp is alike.
 struct Existing {
-    FsFile file;
+    const char* path;
     FsFileInfo* info;
     bool identified;
 };
@@ -83,7 +79,7 @@ Found findAmong(const BatchFiles& files,
         if (!known[k].stamped || !stampsMayMatch(known[k].stamp, existing->info->stamp)) {
             continue;
         }
-        if (!existing->identified && !fsQueryId(existing->file, existing->info)) {
+        if (!existing->identified && !fsQueryIdAt(existing->path, existing->info)) {
             return Found::CannotTell;
         }
         existing->identified = true;
@@ -109,7 +105,7 @@ struct Converting {
     std::size_t input;
 };
 
-ConvertResult checkExisting(void* context, FsFile existing, FsFileInfo* info) {
+ConvertResult checkExisting(void* context, const char* existing, FsFileInfo* info) {
     const auto* converting = static_cast<const Converting*>(context);
     switch (batchClassify(converting->files, converting->input, existing, info)) {
         case FileOfBatch::Other:
@@ -179,7 +175,10 @@ bool batchNoteTable(BatchFiles* files, const char* path, FsStamp stamp) {
                 BatchFile{0, stamp, {}, true, false});
 }
 
-FileOfBatch batchClassify(BatchFiles* files, std::size_t input, FsFile existing, FsFileInfo* info) {
+FileOfBatch batchClassify(BatchFiles* files,
+                          std::size_t input,
+                          const char* existing,
+                          FsFileInfo* info) {
     if (files->lost) {
         return FileOfBatch::CannotTell;
     }

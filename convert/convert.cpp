@@ -218,13 +218,13 @@ bool writeOpenFile(void* handle, const unsigned char* src, std::size_t len) {
     return fsWrite(*static_cast<FsFile*>(handle), src, len);
 }
 
-// Whether the open file existing is the open input itself: 1 for one file, 0 for two, -1 when
-// it cannot be told. Identities are asked only when the stamps are alike.
-int isTheInput(FsFile in, FsFileInfo input, FsFile existing, FsFileInfo* there) {
+// Whether the file at path, of kind and stamp there, is the open input itself: 1 for one file, 0
+// for two, -1 when it cannot be told. Identities are asked only when the stamps are alike.
+int isTheInput(FsFile in, FsFileInfo input, const char* path, FsFileInfo* there) {
     if (input.kind != FsKind::File || !stampsMayMatch(input.stamp, there->stamp)) {
         return 0;
     }
-    if (!fsQueryId(in, &input) || !fsQueryId(existing, there)) {
+    if (!fsQueryId(in, &input) || !fsQueryIdAt(path, there)) {
         return -1;
     }
     return sameFileId(input.id, there->id) ? 1 : 0;
@@ -258,8 +258,8 @@ ConvertResult checkOutputName(const char* outputPath,
                               TableGuard* guard,
                               bool* tableThere) {
     *tableThere = false;
-    FsFile existing;
-    switch (fsOpenToAsk(outputPath, &existing)) {
+    FsFileInfo there;
+    switch (fsQueryStampAt(outputPath, &there)) {
         case FsProbe::Missing:
             return ConvertResult::Ok;
         case FsProbe::Failed:
@@ -269,20 +269,18 @@ ConvertResult checkOutputName(const char* outputPath,
         case FsProbe::Found:
             break;
     }
-    FsFileInfo there;
     ConvertResult result = ConvertResult::Ok;
-    if (!fsQueryStamp(existing, &there) || there.kind != FsKind::File) {
+    if (there.kind != FsKind::File) {
         result = ConvertResult::OutputOpenFailed;  // a folder or a device is no table
-    } else if (isTheInput(in, input, existing, &there) != 0) {
+    } else if (isTheInput(in, input, outputPath, &there) != 0) {
         result = ConvertResult::OutputOpenFailed;  // the input itself, or it cannot be told
     } else if (guard != nullptr) {
-        result = guard->checkExisting(guard->context, existing, &there);
+        result = guard->checkExisting(guard->context, outputPath, &there);
     }
     // A table marked read-only is kept as it is, on every system (some would rename over it).
     if (result == ConvertResult::Ok && there.readOnly) {
         result = ConvertResult::TableReadOnly;
     }
-    fsClose(existing);
     *tableThere = result == ConvertResult::Ok;
     return result;
 }

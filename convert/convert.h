@@ -54,13 +54,13 @@ struct TextRefusal {
 };
 
 // What a batch of conversions adds to one: convertFile asks checkExisting only when the
-// table's name leads to an existing file that is not the input itself, with that file open for
-// questions and info holding its kind and stamp (fsQueryId gives its identity where the stamps
-// leave it open), and returns its answer unless it is Ok (both files then untouched). When
-// placed is not null it receives the stamp of the table convertFile puts in place, and
-// tablePlaced tells whether it put one there (result Ok, or EmptyInput where no table was).
+// table's name, path, leads to an existing file that is not the input itself, with info holding
+// its kind and stamp (fsQueryIdAt gives its identity where the stamps leave it open), and
+// returns its answer unless it is Ok (both files then untouched). When placed is not null it
+// receives the stamp of the table convertFile puts in place, and tablePlaced tells whether it
+// put one there (result Ok, or EmptyInput where no table was).
 struct TableGuard {
-    ConvertResult (*checkExisting)(void* context, FsFile existing, FsFileInfo* info);
+    ConvertResult (*checkExisting)(void* context, const char* path, FsFileInfo* info);
     void* context;
     FsStamp* placed;
     bool tablePlaced;

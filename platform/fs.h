@@ -72,17 +72,23 @@ bool fsQueryId(FsFile file, FsFileInfo* info);
 
 enum class FsProbe : int {
     Missing = 0,  // nothing by that name (a link to nothing counts as nothing)
-    Found = 1,    // the file is open for questions, links followed
+    Found = 1,    // something is there, links followed
     Failed = 2,   // something may be there, but the system cannot tell what
     // The file system says it takes no name that long. (Wine 8 does not say so: it cuts a name
     // of more than 255 bytes of UTF-8 to fit its Linux file systems.)
     NameTooLong = 3,
 };
 
-// Opens what path names, links followed, for questions alone (fsQueryStamp, fsQueryId): not
-// for reading or writing, so neither another program's lock nor a device can stop or block
-// it. Close it with fsClose.
-FsProbe fsOpenToAsk(const char* path, FsFile* file);
+// The kind, stamp and read-only mark of what path names, links followed, asked by its name in
+// one call where the system can (Windows' attributes of a file that is no link, stat elsewhere),
+// else through a handle opened for questions alone: never for reading or writing, so neither
+// another program's lock nor a device can stop or block it. info->id is left as it is.
+FsProbe fsQueryStampAt(const char* path, FsFileInfo* info);
+
+// The identity of what path names, links followed, with its kind and stamp, asked as
+// fsQueryStampAt asks (through a handle on Windows, so it costs as fsQueryId does): true only
+// when it could be told.
+bool fsQueryIdAt(const char* path, FsFileInfo* info);
 
 // Reads up to cap bytes into dst and gives the count; 0 at the end of the file. A failure sets
 // *failed and gives 0.

@@ -25,6 +25,12 @@ void describe(const struct stat& st, FsFileInfo* info) {
                           static_cast<std::int64_t>(st.st_mtim.tv_nsec) / 100;
 }
 
+void identify(const struct stat& st, FsFileInfo* info) {
+    describe(st, info);
+    info->id.volume = static_cast<std::uint64_t>(st.st_dev);
+    info->id.file = static_cast<std::uint64_t>(st.st_ino);
+}
+
 TempTry createExclusive(FsTemp* temp) {
     int f;
     do {
@@ -94,26 +100,29 @@ bool fsQueryId(FsFile file, FsFileInfo* info) {
     if (::fstat(fd(file), &st) != 0) {
         return false;
     }
-    describe(st, info);
-    info->id.volume = static_cast<std::uint64_t>(st.st_dev);
-    info->id.file = static_cast<std::uint64_t>(st.st_ino);
+    identify(st, info);
     return true;
 }
 
-FsProbe fsOpenToAsk(const char* path, FsFile* file) {
-    // O_NONBLOCK: opening a pipe or a device must not wait for its other end.
-    int f;
-    do {
-        f = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (f < 0 && errno == EINTR);
-    file->handle = f;
-    if (f >= 0) {
+FsProbe fsQueryStampAt(const char* path, FsFileInfo* info) {
+    struct stat st;
+    if (::stat(path, &st) == 0) {
+        describe(st, info);
         return FsProbe::Found;
     }
     if (errno == ENOENT) {
         return FsProbe::Missing;
     }
     return errno == ENAMETOOLONG ? FsProbe::NameTooLong : FsProbe::Failed;
+}
+
+bool fsQueryIdAt(const char* path, FsFileInfo* info) {
+    struct stat st;
+    if (::stat(path, &st) != 0) {
+        return false;
+    }
+    identify(st, info);
+    return true;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {

@@ -236,6 +236,27 @@ bool renameTemp(HANDLE h, RenameRecord* record, DWORD size, DWORD* error) {
     return false;
 }
 
+// Opens what path names, links followed, for questions alone (its stamp, its identity).
+FsProbe openToAsk(const char* path, FsFile* file) {
+    wchar_t wide[kWidePathSize];
+    if (!widePath(path, wide)) {
+        return FsProbe::Failed;
+    }
+    // Attributes alone: no share mode of another program's handle stands in the way.
+    HANDLE h = CreateFileW(wide, FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    file->handle = reinterpret_cast<std::intptr_t>(h);
+    if (h != INVALID_HANDLE_VALUE) {
+        return FsProbe::Found;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return FsProbe::Missing;
+    }
+    return error == ERROR_FILENAME_EXCED_RANGE ? FsProbe::NameTooLong : FsProbe::Failed;
+}
+
 }  // namespace
 
 bool fsCreateFolder(const char* path) {
@@ -292,24 +313,54 @@ bool fsQueryId(FsFile file, FsFileInfo* info) {
     return true;
 }
 
-FsProbe fsOpenToAsk(const char* path, FsFile* file) {
+FsProbe fsQueryStampAt(const char* path, FsFileInfo* info) {
     wchar_t wide[kWidePathSize];
     if (!widePath(path, wide)) {
         return FsProbe::Failed;
     }
-    // Attributes alone: no share mode of another program's handle stands in the way.
-    HANDLE h = CreateFileW(wide, FILE_READ_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    file->handle = reinterpret_cast<std::intptr_t>(h);
-    if (h != INVALID_HANDLE_VALUE) {
-        return FsProbe::Found;
+    // The attributes, the size and the write time, by name: no handle to open and close. A
+    // reparse point (a link) describes itself, not the file it leads to, and what the call
+    // cannot describe (a device, a FIFO under Wine) refuses it: both are asked through a handle.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExW(wide, GetFileExInfoStandard, &data) != 0) {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            info->kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FsKind::Folder
+                                                                                 : FsKind::File;
+            info->stamp.size =
+                (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            info->stamp.written = static_cast<std::int64_t>(
+                (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                data.ftLastWriteTime.dwLowDateTime);
+            info->readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+            return FsProbe::Found;
+        }
+    } else {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return FsProbe::Missing;
+        }
+        if (error == ERROR_FILENAME_EXCED_RANGE) {
+            return FsProbe::NameTooLong;
+        }
     }
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        return FsProbe::Missing;
+    FsFile file;
+    const FsProbe found = openToAsk(path, &file);
+    if (found == FsProbe::Found) {
+        const bool told = stamp(win32Handle(file), info);
+        CloseHandle(win32Handle(file));
+        return told ? FsProbe::Found : FsProbe::Failed;
     }
-    return error == ERROR_FILENAME_EXCED_RANGE ? FsProbe::NameTooLong : FsProbe::Failed;
+    return found;
+}
+
+bool fsQueryIdAt(const char* path, FsFileInfo* info) {
+    FsFile file;
+    if (openToAsk(path, &file) != FsProbe::Found) {
+        return false;
+    }
+    const bool told = fsQueryId(file, info);
+    CloseHandle(win32Handle(file));
+    return told;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {

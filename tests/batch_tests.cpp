@@ -38,10 +38,7 @@ std::string symbolicLinks([[maybe_unused]] const std::string& scratch) {
 
 FsStamp stampOf(const std::string& path) {
     FsFileInfo info{};
-    FsFile file;
-    EXPECT_EQ(fsOpenToAsk(path.c_str(), &file), FsProbe::Found) << path;
-    EXPECT_TRUE(fsQueryStamp(file, &info));
-    fsClose(file);
+    EXPECT_EQ(fsQueryStampAt(path.c_str(), &info), FsProbe::Found) << path;
     return info.stamp;
 }
 
@@ -51,17 +48,14 @@ FileOfBatch classify(BatchFiles* files,
                      std::size_t input,
                      const std::string& path,
                      bool* identified) {
-    FsFile existing;
-    if (fsOpenToAsk(path.c_str(), &existing) != FsProbe::Found) {
+    FsFileInfo info{};
+    if (fsQueryStampAt(path.c_str(), &info) != FsProbe::Found) {
         ADD_FAILURE() << "nothing at " << path;
         return FileOfBatch::CannotTell;
     }
-    FsFileInfo info{};
-    EXPECT_TRUE(fsQueryStamp(existing, &info));
     const FileId unasked{UINT64_MAX, UINT64_MAX};
     info.id = unasked;
-    const FileOfBatch got = batchClassify(files, input, existing, &info);
-    fsClose(existing);
+    const FileOfBatch got = batchClassify(files, input, path.c_str(), &info);
     *identified = !sameFileId(info.id, unasked);
     return got;
 }

@@ -195,9 +195,9 @@ TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
 struct TestGuard {
     ConvertResult answer = ConvertResult::Ok;
     std::vector<FileId> asked;
-    static ConvertResult check(void* context, FsFile existing, FsFileInfo* info) {
+    static ConvertResult check(void* context, const char* existing, FsFileInfo* info) {
         auto* self = static_cast<TestGuard*>(context);
-        EXPECT_TRUE(fsQueryId(existing, info));
+        EXPECT_TRUE(fsQueryIdAt(existing, info));
         self->asked.push_back(info->id);
         return self->answer;
     }
@@ -205,10 +205,7 @@ struct TestGuard {
 
 FsFileInfo infoOf(const std::string& path) {
     FsFileInfo info{};
-    FsFile file;
-    EXPECT_EQ(fsOpenToAsk(path.c_str(), &file), FsProbe::Found) << path;
-    EXPECT_TRUE(fsQueryId(file, &info));
-    fsClose(file);
+    EXPECT_TRUE(fsQueryIdAt(path.c_str(), &info)) << path;
     return info;
 }
 

@@ -8,7 +8,8 @@ FaultPlan faultPlan;
 bool realFsOpenForReading(const char* path, FsFile* file);
 bool realFsQueryStamp(FsFile file, FsFileInfo* info);
 bool realFsQueryId(FsFile file, FsFileInfo* info);
-FsProbe realFsOpenToAsk(const char* path, FsFile* file);
+FsProbe realFsQueryStampAt(const char* path, FsFileInfo* info);
+bool realFsQueryIdAt(const char* path, FsFileInfo* info);
 std::size_t realFsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed);
 bool realFsRewind(FsFile file);
 bool realFsWrite(FsFile file, const unsigned char* src, std::size_t len);
@@ -54,12 +55,12 @@ bool fsQueryId(FsFile file, FsFileInfo* info) {
     return !failsNow() && realFsQueryId(file, info);
 }
 
-FsProbe fsOpenToAsk(const char* path, FsFile* file) {
-    if (failsNow()) {
-        file->handle = -1;
-        return FsProbe::Failed;
-    }
-    return realFsOpenToAsk(path, file);
+FsProbe fsQueryStampAt(const char* path, FsFileInfo* info) {
+    return failsNow() ? FsProbe::Failed : realFsQueryStampAt(path, info);
+}
+
+bool fsQueryIdAt(const char* path, FsFileInfo* info) {
+    return !failsNow() && realFsQueryIdAt(path, info);
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {
