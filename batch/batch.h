@@ -76,12 +76,12 @@ FileOfBatch batchClassify(BatchFiles* files,
                           const char* existing,
                           FsFileInfo* info);
 
-// Converts the input noted under number input into the table at outputPath with convertFile,
-// refusing a name that leads to a file of the batch: the input itself or one that cannot be told
-// gives OutputOpenFailed, another input IsBatchInput, a table of the batch AlreadyWritten (neither
-// file touched). A number never noted, and every number once a note did not fit, gives
-// InputOpenFailed with nothing opened. A table put in place (Ok, or EmptyInput where no table
-// was) is noted.
+// Converts the input noted under number input into the table at outputPath as convertFile does,
+// in its steps (convert/convert.h), refusing a name that leads to a file of the batch before
+// anything is replaced: the input itself or one that cannot be told gives OutputOpenFailed,
+// another input IsBatchInput, a table of the batch AlreadyWritten (neither file touched). A number
+// never noted, and every number once a note did not fit, gives InputOpenFailed with nothing opened.
+// A table put in place (Ok, or EmptyInput where no table was) is noted.
 ConvertResult batchConvert(BatchFiles* files,
                            std::size_t input,
                            const char* outputPath,
