@@ -275,16 +275,16 @@ TEST_F(BatchTest, ABatchWritesEachTableOnceAndNeverOverItsOwnFiles) {
     ASSERT_TRUE(writeBytes(scratch.at("a.lst"), "[C/D]\r\n1 y\r\n"));
     ASSERT_TRUE(writeBytes(scratch.at("x.txt"), "[E/F]\r\n1 z\r\n"));
     ASSERT_TRUE(writeBytes(scratch.at("x_csv.csv"), "[G/H]\r\n1 w\r\n"));
+    // Each list gets the same result in both batches.
     const struct {
         const char* list;
-        ConvertResult first;
-        ConvertResult second;
+        ConvertResult result;
     } lists[] = {
-        {"a.txt", ConvertResult::Ok, ConvertResult::Ok},
-        {"a.lst", ConvertResult::AlreadyWritten, ConvertResult::AlreadyWritten},
-        {"x.txt", ConvertResult::IsBatchInput, ConvertResult::IsBatchInput},
-        {"x_csv.csv", ConvertResult::Ok, ConvertResult::Ok},
-        {"gone.txt", ConvertResult::InputOpenFailed, ConvertResult::InputOpenFailed},
+        {"a.txt", ConvertResult::Ok},
+        {"a.lst", ConvertResult::AlreadyWritten},
+        {"x.txt", ConvertResult::IsBatchInput},
+        {"x_csv.csv", ConvertResult::Ok},
+        {"gone.txt", ConvertResult::InputOpenFailed},
     };
     const std::string tableOf[] = {scratch.at("a_csv.csv"), scratch.at("a_csv.csv"),
                                    scratch.at("x_csv.csv"), scratch.at("x_csv_csv.csv"),
@@ -296,8 +296,7 @@ TEST_F(BatchTest, ABatchWritesEachTableOnceAndNeverOverItsOwnFiles) {
             ASSERT_TRUE(batchNoteInput(&files, i, scratch.at(lists[i].list).c_str()));
         }
         for (std::size_t i = 0; i < 5; ++i) {
-            EXPECT_EQ(batchConvert(&files, i, tableOf[i].c_str(), ",", nullptr),
-                      second ? lists[i].second : lists[i].first)
+            EXPECT_EQ(batchConvert(&files, i, tableOf[i].c_str(), ",", nullptr), lists[i].result)
                 << lists[i].list;
         }
         batchClose(&files);
