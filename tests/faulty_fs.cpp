@@ -1,7 +1,5 @@
 #include "tests/faulty_fs.h"
 
-#include "platform/fs.h"
-
 FaultPlan faultPlan;
 
 // The real POSIX seam, compiled under these names for this library (tests/CMakeLists.txt).
@@ -56,11 +54,14 @@ bool fsQueryId(FsFile file, FsFileInfo* info) {
 }
 
 FsProbe fsQueryStampAt(const char* path, FsFileInfo* info) {
+    faultPlan.asked.push_back(AskedAt{path, false, FileId{0, 0}});
     return failsNow() ? FsProbe::Failed : realFsQueryStampAt(path, info);
 }
 
 bool fsQueryIdAt(const char* path, FsFileInfo* info) {
-    return !failsNow() && realFsQueryIdAt(path, info);
+    const bool told = !failsNow() && realFsQueryIdAt(path, info);
+    faultPlan.asked.push_back(AskedAt{path, true, told ? info->id : FileId{0, 0}});
+    return told;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {
