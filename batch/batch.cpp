@@ -15,12 +15,8 @@ constexpr std::size_t kNotNoted = SIZE_MAX;
 // Asks what is at path: its stamp, and its identity too when identify is set. False when it
 // is no file or cannot be told.
 bool askFile(const char* path, FsFileInfo* info, bool identify) {
-    FsFile file;
-    if (fsOpenToAsk(path, &file) != FsProbe::Found) {
-        return false;
-    }
-    const bool told = identify ? fsQueryId(file, info) : fsQueryStamp(file, info);
-    fsClose(file);
+    const bool told =
+        identify ? fsQueryIdAt(path, info) : fsQueryStampAt(path, info) == FsProbe::Found;
     return told && info->kind == FsKind::File;
 }
 
@@ -68,7 +64,7 @@ enum class Found { No, Yes, CannotTell };
 
 // The existing file a table's name leads to, its identity read once some stamp is alike.
 struct Existing {
-    FsFile file;
+    const char* path;
     FsFileInfo* info;
     bool identified;
 };
@@ -83,7 +79,7 @@ Found findAmong(const BatchFiles& files,
         if (!known[k].stamped || !stampsMayMatch(known[k].stamp, existing->info->stamp)) {
             continue;
         }
-        if (!existing->identified && !fsQueryId(existing->file, existing->info)) {
+        if (!existing->identified && !fsQueryIdAt(existing->path, existing->info)) {
             return Found::CannotTell;
         }
         existing->identified = true;
@@ -103,26 +99,21 @@ Found findAmong(const BatchFiles& files,
     return Found::No;
 }
 
-// The table of one input of the batch, as convertFile's guard sees it.
-struct Converting {
-    BatchFiles* files;
-    std::size_t input;
-};
-
-ConvertResult checkExisting(void* context, FsFile existing, FsFileInfo* info) {
-    const auto* converting = static_cast<const Converting*>(context);
-    switch (batchClassify(converting->files, converting->input, existing, info)) {
+// Replaces the file the waiting table of input found at its name, unless it is a file of the
+// batch: the table is dropped then, and the file kept.
+ConvertResult decide(BatchFiles* files, std::size_t input, PendingTable* table) {
+    switch (batchClassify(files, input, table->path, &table->found)) {
         case FileOfBatch::Other:
-            return ConvertResult::Ok;
+            return replaceTable(table);
         case FileOfBatch::AnotherInput:
-            return ConvertResult::IsBatchInput;
+            return dropTable(table, ConvertResult::IsBatchInput);
         case FileOfBatch::Table:
-            return ConvertResult::AlreadyWritten;
+            return dropTable(table, ConvertResult::AlreadyWritten);
         case FileOfBatch::TheInput:
         case FileOfBatch::CannotTell:
             break;
     }
-    return ConvertResult::OutputOpenFailed;
+    return dropTable(table, ConvertResult::OutputOpenFailed);
 }
 
 }  // namespace
@@ -179,7 +170,10 @@ bool batchNoteTable(BatchFiles* files, const char* path, FsStamp stamp) {
                 BatchFile{0, stamp, {}, true, false});
 }
 
-FileOfBatch batchClassify(BatchFiles* files, std::size_t input, FsFile existing, FsFileInfo* info) {
+FileOfBatch batchClassify(BatchFiles* files,
+                          std::size_t input,
+                          const char* existing,
+                          FsFileInfo* info) {
     if (files->lost) {
         return FileOfBatch::CannotTell;
     }
@@ -214,14 +208,16 @@ ConvertResult batchConvert(BatchFiles* files,
     if (files->lost || input >= files->inputCount || files->inputs[input].path == kNotNoted) {
         return ConvertResult::InputOpenFailed;
     }
-    Converting converting{files, input};
-    FsStamp placed{};
-    TableGuard guard{checkExisting, &converting, &placed, false};
-    const ConvertResult result = convertFile(files->paths + files->inputs[input].path, outputPath,
-                                             separator, &guard, refusal);
+    PendingTable table;
+    if (!writeTableBeside(files->paths + files->inputs[input].path, outputPath, separator, &table,
+                          refusal)) {
+        return table.result;
+    }
+    const ConvertResult result =
+        placeTableNew(&table) ? decide(files, input, &table) : table.result;
     // An empty list beside an old table leaves that table, which is none of this batch's.
-    if (guard.tablePlaced) {
-        batchNoteTable(files, outputPath, placed);
+    if (table.placed) {
+        batchNoteTable(files, outputPath, table.stamp);
     }
     return result;
 }

@@ -66,19 +66,22 @@ bool batchNoteInput(BatchFiles* files, std::size_t input, const char* path);
 // when it does not fit.
 bool batchNoteTable(BatchFiles* files, const char* path, FsStamp stamp);
 
-// What the open file existing (info holding its kind and stamp, as fsQueryStamp gives them) at
-// the name of input's table is to the batch. Inputs are asked before tables; fsQueryId fills
+// What the file at existing, the name of input's table (info holding its kind and stamp, as
+// fsQueryStampAt gives them), is to the batch. Inputs are asked before tables; fsQueryIdAt fills
 // info->id only when some stamp is alike, and a noted file's stamp and identity are read from
 // its path at most once in the batch. An input that cannot be asked (gone, or no file) is none
 // of the batch's files.
-FileOfBatch batchClassify(BatchFiles* files, std::size_t input, FsFile existing, FsFileInfo* info);
+FileOfBatch batchClassify(BatchFiles* files,
+                          std::size_t input,
+                          const char* existing,
+                          FsFileInfo* info);
 
-// Converts the input noted under number input into the table at outputPath with convertFile,
-// refusing a name that leads to a file of the batch: the input itself or one that cannot be told
-// gives OutputOpenFailed, another input IsBatchInput, a table of the batch AlreadyWritten (neither
-// file touched). A number never noted, and every number once a note did not fit, gives
-// InputOpenFailed with nothing opened. A table put in place (Ok, or EmptyInput where no table
-// was) is noted.
+// Converts the input noted under number input into the table at outputPath as convertFile does,
+// in its steps (convert/convert.h), refusing a name that leads to a file of the batch before
+// anything is replaced: the input itself or one that cannot be told gives OutputOpenFailed,
+// another input IsBatchInput, a table of the batch AlreadyWritten (neither file touched). A number
+// never noted, and every number once a note did not fit, gives InputOpenFailed with nothing opened.
+// A table put in place (Ok, or EmptyInput where no table was) is noted.
 ConvertResult batchConvert(BatchFiles* files,
                            std::size_t input,
                            const char* outputPath,

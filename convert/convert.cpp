@@ -218,18 +218,6 @@ bool writeOpenFile(void* handle, const unsigned char* src, std::size_t len) {
     return fsWrite(*static_cast<FsFile*>(handle), src, len);
 }
 
-// Whether the open file existing is the open input itself: 1 for one file, 0 for two, -1 when
-// it cannot be told. Identities are asked only when the stamps are alike.
-int isTheInput(FsFile in, FsFileInfo input, FsFile existing, FsFileInfo* there) {
-    if (input.kind != FsKind::File || !stampsMayMatch(input.stamp, there->stamp)) {
-        return 0;
-    }
-    if (!fsQueryId(in, &input) || !fsQueryId(existing, there)) {
-        return -1;
-    }
-    return sameFileId(input.id, there->id) ? 1 : 0;
-}
-
 // The UTF-16 units of the last name of path, as Windows counts a name's length (a character
 // beyond the BMP takes two; a byte that is no UTF-8 counts one).
 std::size_t nameUnits(const char* path) {
@@ -248,83 +236,39 @@ std::size_t nameUnits(const char* path) {
     return units;
 }
 
-// Whether outputPath may take a new table for the open input (of kind and stamp input): Ok when
-// nothing is there, or when what is there is a file that is not the input, not read-only, and
-// that guard lets go; *tableThere tells which. TableNameTooLong for a name no file system may
-// take, or that this one refuses.
-ConvertResult checkOutputName(const char* outputPath,
-                              FsFile in,
-                              const FsFileInfo& input,
-                              TableGuard* guard,
-                              bool* tableThere) {
-    *tableThere = false;
-    if (nameUnits(outputPath) > kTableNameMax) {
-        return ConvertResult::TableNameTooLong;
+// Writes the table of what source gives into temp and its stamp into *stamp; the temporary file
+// is removed unless the result is Ok or EmptyInput.
+ConvertResult writeTable(ByteSource source, FsTemp* temp, const char* separator, FsStamp* stamp) {
+    ConvertResult result = convertStreams(source, ByteSink{writeOpenFile, &temp->file}, separator);
+    FsFileInfo written;
+    if (result != ConvertResult::ReadFailed) {
+        if (fsQueryStamp(temp->file, &written)) {
+            *stamp = written.stamp;
+        } else {
+            result = ConvertResult::WriteFailed;  // a table that could not be recorded
+        }
     }
-    FsFile existing;
-    switch (fsOpenToAsk(outputPath, &existing)) {
-        case FsProbe::Missing:
-            return ConvertResult::Ok;
-        case FsProbe::Failed:
-            return ConvertResult::OutputOpenFailed;
-        case FsProbe::NameTooLong:
-            return ConvertResult::TableNameTooLong;
-        case FsProbe::Found:
-            break;
+    if (result != ConvertResult::Ok && result != ConvertResult::EmptyInput) {
+        fsRemoveTemp(temp);
     }
-    FsFileInfo there;
-    ConvertResult result = ConvertResult::Ok;
-    if (!fsQueryStamp(existing, &there) || there.kind != FsKind::File) {
-        result = ConvertResult::OutputOpenFailed;  // a folder or a device is no table
-    } else if (isTheInput(in, input, existing, &there) != 0) {
-        result = ConvertResult::OutputOpenFailed;  // the input itself, or it cannot be told
-    } else if (guard != nullptr) {
-        result = guard->checkExisting(guard->context, existing, &there);
-    }
-    // A table marked read-only is kept as it is, on every system (some would rename over it).
-    if (result == ConvertResult::Ok && there.readOnly) {
-        result = ConvertResult::TableReadOnly;
-    }
-    fsClose(existing);
-    *tableThere = result == ConvertResult::Ok;
     return result;
 }
 
-// Writes the table of what source gives into temp and moves it over its table when it is to stay
-// (an empty one only where no table is there), its stamp into *placed when asked and whether it
-// was placed into *tablePlaced; the temporary file is gone either way.
-ConvertResult writeTable(ByteSource source,
-                         FsTemp* temp,
-                         const char* separator,
-                         bool tableThere,
-                         FsStamp* placed,
-                         bool* tablePlaced) {
-    ConvertResult result = convertStreams(source, ByteSink{writeOpenFile, &temp->file}, separator);
-    FsFileInfo table;
-    if (placed != nullptr && result != ConvertResult::ReadFailed &&
-        !fsQueryStamp(temp->file, &table)) {
-        result = ConvertResult::WriteFailed;  // a table that could not be recorded
-    }
-    // An empty list says nothing of the tracks: the table it would replace stays.
-    const bool keep =
-        result == ConvertResult::Ok || (result == ConvertResult::EmptyInput && !tableThere);
-    if (!keep) {
-        fsRemoveTemp(temp);
-        return result;
-    }
-    switch (fsReplaceWithTemp(temp)) {
+// The result of a move of the waiting table.
+ConvertResult afterMove(PendingTable* table, FsPlace place) {
+    switch (place) {
         case FsPlace::Placed:
-            if (placed != nullptr) {
-                *placed = table.stamp;
-            }
-            *tablePlaced = true;
-            return result;
+            table->placed = true;
+            return table->result;
         case FsPlace::InUse:
             return ConvertResult::TableInUse;
         case FsPlace::ReadOnly:
             return ConvertResult::TableReadOnly;
         case FsPlace::NotAllowed:
             return ConvertResult::TableNotAllowed;
+        case FsPlace::NameTooLong:
+            return ConvertResult::TableNameTooLong;
+        case FsPlace::Taken:
         case FsPlace::Failed:
             break;
     }
@@ -346,11 +290,12 @@ const char* formName(ListForm form) {
     return "";  // no other value is a form
 }
 
-// Converts the open list in (its path's file) into a new table at outputPath; in stays open.
+// Converts the open list in (its path's file) into a table written whole beside outputPath, to
+// wait in *table; in stays open.
 ConvertResult convertOpenList(FsFile in,
                               const char* outputPath,
                               const char* separator,
-                              TableGuard* guard,
+                              PendingTable* table,
                               TextRefusal* refusal) {
     FsFileInfo input = {};
     if (!fsQueryStamp(in, &input) || input.kind != FsKind::File) {
@@ -375,38 +320,101 @@ ConvertResult convertOpenList(FsFile in,
     if (scan.form != ListForm::ShiftJis) {
         source = shiftJisFromUnicode(&unicode, source, scan.form);
     }
-    bool tableThere = false;
-    ConvertResult result = checkOutputName(outputPath, in, input, guard, &tableThere);
-    FsTemp temp;
-    if (result == ConvertResult::Ok && !fsCreateTempBeside(outputPath, &temp)) {
-        result = ConvertResult::OutputOpenFailed;
+    // A name no file system takes is refused before anything is written.
+    if (nameUnits(outputPath) > kTableNameMax) {
+        return ConvertResult::TableNameTooLong;
     }
-    if (result == ConvertResult::Ok) {
-        bool tablePlaced = false;
-        result = writeTable(source, &temp, separator, tableThere,
-                            guard != nullptr ? guard->placed : nullptr, &tablePlaced);
-        if (guard != nullptr) {
-            guard->tablePlaced = tablePlaced;
-        }
+    if (!fsCreateTempBeside(outputPath, &table->temp)) {
+        return ConvertResult::OutputOpenFailed;
     }
-    return result;
+    table->list = input;
+    return writeTable(source, &table->temp, separator, &table->stamp);
+}
+
+// Whether the file placeTableNew found is the list at inputPath itself, or cannot be told apart
+// from it. Identities are asked only when the stamps are alike.
+bool isTheList(const char* inputPath, PendingTable* table) {
+    if (!stampsMayMatch(table->list.stamp, table->found.stamp)) {
+        return false;
+    }
+    FsFileInfo list;
+    return !fsQueryIdAt(inputPath, &list) || !fsQueryIdAt(table->path, &table->found) ||
+           sameFileId(list.id, table->found.id);
 }
 
 }  // namespace
 
+bool writeTableBeside(const char* inputPath,
+                      const char* outputPath,
+                      const char* separator,
+                      PendingTable* table,
+                      TextRefusal* refusal) {
+    table->path = outputPath;
+    table->placed = false;
+    FsFile in;
+    if (!fsOpenForReading(inputPath, &in)) {
+        table->result = ConvertResult::InputOpenFailed;
+        return false;
+    }
+    table->result = convertOpenList(in, outputPath, separator, table, refusal);
+    fsClose(in);
+    return table->result == ConvertResult::Ok || table->result == ConvertResult::EmptyInput;
+}
+
+bool placeTableNew(PendingTable* table) {
+    FsPlace place = fsPlaceTempNew(&table->temp);
+    if (place == FsPlace::Taken) {
+        switch (fsQueryStampAt(table->path, &table->found)) {
+            case FsProbe::Found:
+                if (table->found.kind == FsKind::File) {
+                    return true;
+                }
+                // A folder or a device is no table.
+                table->result = dropTable(table, ConvertResult::OutputOpenFailed);
+                return false;
+            case FsProbe::Missing:
+                // A link to nothing, or a file gone since: nothing there is kept.
+                place = fsReplaceWithTemp(&table->temp);
+                break;
+            case FsProbe::Failed:
+                table->result = dropTable(table, ConvertResult::OutputOpenFailed);
+                return false;
+            case FsProbe::NameTooLong:
+                table->result = dropTable(table, ConvertResult::TableNameTooLong);
+                return false;
+        }
+    }
+    table->result = afterMove(table, place);
+    return false;
+}
+
+ConvertResult replaceTable(PendingTable* table) {
+    // A table marked read-only is kept as it is, on every system (some would rename over it).
+    if (table->found.readOnly) {
+        return dropTable(table, ConvertResult::TableReadOnly);
+    }
+    // An empty list says nothing of the tracks: the table it would replace stays.
+    if (table->result == ConvertResult::EmptyInput) {
+        return dropTable(table, ConvertResult::EmptyInput);
+    }
+    return afterMove(table, fsReplaceWithTemp(&table->temp));
+}
+
+ConvertResult dropTable(PendingTable* table, ConvertResult why) {
+    fsRemoveTemp(&table->temp);
+    return why;
+}
+
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          TableGuard* guard,
                           TextRefusal* refusal) {
-    if (guard != nullptr) {
-        guard->tablePlaced = false;
+    PendingTable table;
+    if (!writeTableBeside(inputPath, outputPath, separator, &table, refusal) ||
+        !placeTableNew(&table)) {
+        return table.result;
     }
-    FsFile in;
-    if (!fsOpenForReading(inputPath, &in)) {
-        return ConvertResult::InputOpenFailed;
-    }
-    const ConvertResult result = convertOpenList(in, outputPath, separator, guard, refusal);
-    fsClose(in);
-    return result;
+    // Alone, a conversion knows one file its table must never replace: its own list.
+    return isTheList(inputPath, &table) ? dropTable(&table, ConvertResult::OutputOpenFailed)
+                                        : replaceTable(&table);
 }

@@ -29,8 +29,9 @@ enum class ConvertResult : int {
     // The input is no file on disk (a device, a pipe, a FIFO, a link to one): not a byte of it
     // was read, nothing was written.
     NotAFile = 10,
-    // The table's name is longer than kTableNameMax UTF-16 units, or than its file system
-    // takes: nothing was written.
+    // The table's name is longer than kTableNameMax UTF-16 units (refused before anything is
+    // written), or than its file system takes (told when the table is moved there): nothing
+    // took the name.
     TableNameTooLong = 11,
     TableInUse = 12,       // the whole new table could not replace the old one, which another
                            // program holds open; the old table keeps its bytes
@@ -52,19 +53,6 @@ struct TextRefusal {
     const char* form;         // the list's form: "UTF-8" or "UTF-16"
 };
 
-// What a batch of conversions adds to one: convertFile asks checkExisting only when the
-// table's name leads to an existing file that is not the input itself, with that file open for
-// questions and info holding its kind and stamp (fsQueryId gives its identity where the stamps
-// leave it open), and returns its answer unless it is Ok (both files then untouched). When
-// placed is not null it receives the stamp of the table convertFile puts in place, and
-// tablePlaced tells whether it put one there (result Ok, or EmptyInput where no table was).
-struct TableGuard {
-    ConvertResult (*checkExisting)(void* context, FsFile existing, FsFileInfo* info);
-    void* context;
-    FsStamp* placed;
-    bool tablePlaced;
-};
-
 // Converts what source gives into what sink takes and judges the outcome: ReadFailed before
 // WriteFailed before EmptyInput before Ok. Every buffered byte has been handed to sink on return.
 ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separator);
@@ -74,16 +62,57 @@ ConvertResult convertStreams(ByteSource source, ByteSink sink, const char* separ
 // where nothing was at outputPath. On every other result nothing takes that name and an old
 // table there keeps its bytes (TableInUse, TableReadOnly and TableNotAllowed: a whole table that
 // the old one's state kept out), and no temporary file is left. The new table is written beside
-// outputPath, so the move is one rename: a link at outputPath is replaced, never written through.
-// Never touches the input: a name that leads to the input itself gives OutputOpenFailed. Identities
-// are read only when outputPath leads to an existing file whose stamp is alike the input's (a name
-// with nothing there is no input and no earlier table, and unlike stamps are two files). A list
-// saved as UTF-8 or UTF-16 (see convert/listform.h) is converted as its code page 932 bytes; one
+// outputPath, so the move is one rename: one that replaces nothing first, so that what is at
+// outputPath is asked about only where something is; a link there is replaced, never written
+// through. Never touches the input: a name that leads to the input itself gives OutputOpenFailed.
+// Identities are read only when outputPath leads to an existing file whose stamp is alike the
+// input's (a name with nothing there is no input, and unlike stamps are two files). A list saved
+// as UTF-8 or UTF-16 (see convert/listform.h) is converted as its code page 932 bytes; one
 // holding a character without such a form gives NotShiftJisText, and one holding bytes after its
-// mark that are no character NotUnicodeText, with the line (and character) in *refusal when refusal
-// is given, before the table's name is looked at.
+// mark that are no character NotUnicodeText, with the line (and character) in *refusal when
+// refusal is given, before the table's name is looked at.
 ConvertResult convertFile(const char* inputPath,
                           const char* outputPath,
                           const char* separator,
-                          TableGuard* guard = nullptr,
                           TextRefusal* refusal = nullptr);
+
+// convertFile in the steps a caller that knows more files than the list (a batch) takes, to
+// decide itself what a file found at the table's name is to it, before anything is replaced:
+// writeTableBeside, then placeTableNew, and where that finds a file, replaceTable or dropTable.
+// Between the steps the whole table waits beside its name, as safe from a kill as while written.
+// The fields are the steps' own; a caller reads path, found, stamp and placed.
+struct PendingTable {
+    FsTemp temp;
+    const char* path;      // the table's name, the caller's string
+    FsFileInfo list;       // the list's kind and stamp
+    FsFileInfo found;      // what placeTableNew found at the table's name: a file, and its stamp
+    FsStamp stamp;         // the table's own stamp
+    ConvertResult result;  // Ok or EmptyInput while the table waits
+    bool placed;           // the table took its name
+};
+
+// Converts the list at inputPath into a table written whole beside outputPath (which must stay
+// as it is until the last step), as convertFile does. True when the table waits in *table for
+// placeTableNew (result Ok or EmptyInput); false when nothing was left, table->result then being
+// convertFile's result.
+bool writeTableBeside(const char* inputPath,
+                      const char* outputPath,
+                      const char* separator,
+                      PendingTable* table,
+                      TextRefusal* refusal);
+
+// Moves the waiting table to its name where nothing is there (a link to nothing is nothing).
+// True when a file is there instead, of kind and stamp table->found (its identity unasked): the
+// table still waits, for replaceTable or dropTable. False when the table took the name
+// (table->placed, table->stamp) or was refused and removed; table->result is then the
+// conversion's result (a folder or a device at the name is OutputOpenFailed).
+bool placeTableNew(PendingTable* table);
+
+// Moves the waiting table over the file placeTableNew found, once the caller knows that file is
+// none it must keep (never the list itself: convertFile alone tells it by the list's stamp and
+// identity): a read-only one gives TableReadOnly, and the table of an empty list gives way to it
+// (EmptyInput); a held one is tried again for a moment.
+ConvertResult replaceTable(PendingTable* table);
+
+// Removes the waiting table, leaving the file found as it is, and gives why.
+ConvertResult dropTable(PendingTable* table, ConvertResult why);

@@ -72,17 +72,23 @@ bool fsQueryId(FsFile file, FsFileInfo* info);
 
 enum class FsProbe : int {
     Missing = 0,  // nothing by that name (a link to nothing counts as nothing)
-    Found = 1,    // the file is open for questions, links followed
+    Found = 1,    // something is there, links followed
     Failed = 2,   // something may be there, but the system cannot tell what
     // The file system says it takes no name that long. (Wine 8 does not say so: it cuts a name
     // of more than 255 bytes of UTF-8 to fit its Linux file systems.)
     NameTooLong = 3,
 };
 
-// Opens what path names, links followed, for questions alone (fsQueryStamp, fsQueryId): not
-// for reading or writing, so neither another program's lock nor a device can stop or block
-// it. Close it with fsClose.
-FsProbe fsOpenToAsk(const char* path, FsFile* file);
+// The kind, stamp and read-only mark of what path names, links followed, asked by its name in
+// one call where the system can (Windows' attributes of a file that is no link, stat elsewhere),
+// else through a handle opened for questions alone: never for reading or writing, so neither
+// another program's lock nor a device can stop or block it. info->id is left as it is.
+FsProbe fsQueryStampAt(const char* path, FsFileInfo* info);
+
+// The identity of what path names, links followed, with its kind and stamp, asked as
+// fsQueryStampAt asks (through a handle on Windows, so it costs as fsQueryId does): true only
+// when it could be told.
+bool fsQueryIdAt(const char* path, FsFileInfo* info);
 
 // Reads up to cap bytes into dst and gives the count; 0 at the end of the file. A failure sets
 // *failed and gives 0.
@@ -117,8 +123,8 @@ using FsNativeChar = char;
 constexpr std::size_t kFsNativePathSize = kFsPathSize + kTempNameSize;
 #endif
 
-// A new table being written beside the one it is to replace, open until it is placed or
-// removed. Both paths are in their native form, made once when it is created.
+// A new table being written beside its name, kept until it is placed or removed. Both paths are in
+// their native form, made once when it is created.
 struct FsTemp {
     FsFile file;
     FsNativeChar path[kFsNativePathSize];   // the temporary file itself
@@ -139,7 +145,19 @@ enum class FsPlace : int {
     ReadOnly = 2,  // the table is marked read-only
     Failed = 3,
     NotAllowed = 4,  // the user may not replace the table (its permissions, or it is immutable)
+    // fsPlaceTempNew alone: not placed, since something may be at the table's name (or the
+    // system would not move it so). The temporary file is kept, whole and as safe from a kill
+    // as before, for fsReplaceWithTemp or fsRemoveTemp.
+    Taken = 5,
+    NameTooLong = 6,  // fsPlaceTempNew alone: the file system takes no name that long
 };
+
+// Moves the whole temporary file to its table's name in one step that never replaces anything
+// there, and closes it; nothing is looked up first, so a new table costs the one lookup of its
+// name. On Windows the move goes through the file's own handle, the deletion mark lifted for
+// that call alone. Unless Placed or Taken, the temporary file is removed (left only where the
+// removal itself failed).
+FsPlace fsPlaceTempNew(FsTemp* temp);
 
 // Moves the whole temporary file over its table in one step and closes it: a link at the table's
 // name is itself replaced, and the file it leads to is never written. Never copies across

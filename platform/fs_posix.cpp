@@ -25,6 +25,12 @@ void describe(const struct stat& st, FsFileInfo* info) {
                           static_cast<std::int64_t>(st.st_mtim.tv_nsec) / 100;
 }
 
+void identify(const struct stat& st, FsFileInfo* info) {
+    describe(st, info);
+    info->id.volume = static_cast<std::uint64_t>(st.st_dev);
+    info->id.file = static_cast<std::uint64_t>(st.st_ino);
+}
+
 TempTry createExclusive(FsTemp* temp) {
     int f;
     do {
@@ -32,6 +38,17 @@ TempTry createExclusive(FsTemp* temp) {
     } while (f < 0 && errno == EINTR);
     temp->file.handle = f;
     return f >= 0 ? TempTry::Made : errno == EEXIST ? TempTry::Taken : TempTry::Failed;
+}
+
+// Closes the temporary file once: a table that may not have reached the disk whole is never put
+// in place. The file stays at its name, closed, when a first move did not place it.
+bool closeTemp(FsTemp* temp) {
+    if (temp->file.handle < 0) {
+        return true;
+    }
+    const bool closed = ::close(fd(temp->file)) == 0;
+    temp->file.handle = -1;
+    return closed;
 }
 
 }  // namespace
@@ -83,26 +100,29 @@ bool fsQueryId(FsFile file, FsFileInfo* info) {
     if (::fstat(fd(file), &st) != 0) {
         return false;
     }
-    describe(st, info);
-    info->id.volume = static_cast<std::uint64_t>(st.st_dev);
-    info->id.file = static_cast<std::uint64_t>(st.st_ino);
+    identify(st, info);
     return true;
 }
 
-FsProbe fsOpenToAsk(const char* path, FsFile* file) {
-    // O_NONBLOCK: opening a pipe or a device must not wait for its other end.
-    int f;
-    do {
-        f = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (f < 0 && errno == EINTR);
-    file->handle = f;
-    if (f >= 0) {
+FsProbe fsQueryStampAt(const char* path, FsFileInfo* info) {
+    struct stat st;
+    if (::stat(path, &st) == 0) {
+        describe(st, info);
         return FsProbe::Found;
     }
     if (errno == ENOENT) {
         return FsProbe::Missing;
     }
     return errno == ENAMETOOLONG ? FsProbe::NameTooLong : FsProbe::Failed;
+}
+
+bool fsQueryIdAt(const char* path, FsFileInfo* info) {
+    struct stat st;
+    if (::stat(path, &st) != 0) {
+        return false;
+    }
+    identify(st, info);
+    return true;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {
@@ -156,9 +176,27 @@ bool fsCreateTempBeside(const char* path, FsTemp* temp) {
                                 createExclusive);
 }
 
+FsPlace fsPlaceTempNew(FsTemp* temp) {
+    if (!closeTemp(temp)) {
+        ::unlink(temp->path);
+        return FsPlace::Failed;
+    }
+    // link never replaces (a link to nothing is something to it); the second name then goes.
+    if (::link(temp->path, temp->table) == 0) {
+        ::unlink(temp->path);
+        return FsPlace::Placed;
+    }
+    if (errno == ENAMETOOLONG) {
+        ::unlink(temp->path);
+        return FsPlace::NameTooLong;
+    }
+    // EEXIST, or a file system without second names (EPERM): what is there is asked, and the
+    // temporary file renamed over it where it may be.
+    return FsPlace::Taken;
+}
+
 FsPlace fsReplaceWithTemp(FsTemp* temp) {
-    // A table that may not have reached the disk whole is never put in place.
-    if (::close(fd(temp->file)) != 0) {
+    if (!closeTemp(temp)) {
         ::unlink(temp->path);
         return FsPlace::Failed;
     }
@@ -172,6 +210,6 @@ FsPlace fsReplaceWithTemp(FsTemp* temp) {
 }
 
 bool fsRemoveTemp(FsTemp* temp) {
-    ::close(fd(temp->file));
+    closeTemp(temp);
     return ::unlink(temp->path) == 0;
 }

@@ -202,6 +202,61 @@ FsPlace refusedBecause(const wchar_t* table) {
     return GetLastError() == ERROR_ACCESS_DENIED ? FsPlace::NotAllowed : FsPlace::InUse;
 }
 
+// Fills record with the rename of a temporary file to table; gives the record's size.
+DWORD renameRecord(const wchar_t* table, bool replace, RenameRecord* record) {
+    const std::size_t length = std::wcslen(table);
+    record->info.ReplaceIfExists = replace ? TRUE : FALSE;
+    record->info.RootDirectory = nullptr;
+    record->info.FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
+    std::memcpy(record->bytes + offsetof(FILE_RENAME_INFO, FileName), table,
+                (length + 1) * sizeof(wchar_t));
+    return static_cast<DWORD>(offsetof(FILE_RENAME_INFO, FileName) +
+                              (length + 1) * sizeof(wchar_t));
+}
+
+// One rename of the temporary file h as record says, closing it once moved. The mark goes only
+// for the rename itself: the table placed is to stay, and a file not moved is marked again at
+// once, so a process ended while it waits for a holder leaves nothing. Through its own handle: no
+// moment between closing and moving leaves it without one. No copy either way: beside the table
+// a rename never crosses a volume. On failure *error is the rename's error, or 0 when the mark
+// could not be lifted or set again.
+bool renameTemp(HANDLE h, RenameRecord* record, DWORD size, DWORD* error) {
+    *error = 0;
+    if (!markForDeletion(h, false)) {
+        return false;
+    }
+    if (SetFileInformationByHandle(h, FileRenameInfo, &record->info, size) != 0) {
+        CloseHandle(h);
+        return true;
+    }
+    const DWORD refusal = GetLastError();
+    if (markForDeletion(h, true)) {
+        *error = refusal;
+    }
+    return false;
+}
+
+// Opens what path names, links followed, for questions alone (its stamp, its identity).
+FsProbe openToAsk(const char* path, FsFile* file) {
+    wchar_t wide[kWidePathSize];
+    if (!widePath(path, wide)) {
+        return FsProbe::Failed;
+    }
+    // Attributes alone: no share mode of another program's handle stands in the way.
+    HANDLE h = CreateFileW(wide, FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    file->handle = reinterpret_cast<std::intptr_t>(h);
+    if (h != INVALID_HANDLE_VALUE) {
+        return FsProbe::Found;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return FsProbe::Missing;
+    }
+    return error == ERROR_FILENAME_EXCED_RANGE ? FsProbe::NameTooLong : FsProbe::Failed;
+}
+
 }  // namespace
 
 bool fsCreateFolder(const char* path) {
@@ -258,24 +313,54 @@ bool fsQueryId(FsFile file, FsFileInfo* info) {
     return true;
 }
 
-FsProbe fsOpenToAsk(const char* path, FsFile* file) {
+FsProbe fsQueryStampAt(const char* path, FsFileInfo* info) {
     wchar_t wide[kWidePathSize];
     if (!widePath(path, wide)) {
         return FsProbe::Failed;
     }
-    // Attributes alone: no share mode of another program's handle stands in the way.
-    HANDLE h = CreateFileW(wide, FILE_READ_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    file->handle = reinterpret_cast<std::intptr_t>(h);
-    if (h != INVALID_HANDLE_VALUE) {
-        return FsProbe::Found;
+    // The attributes, the size and the write time, by name: no handle to open and close. A
+    // reparse point (a link) describes itself, not the file it leads to, and what the call
+    // cannot describe (a device, a FIFO under Wine) refuses it: both are asked through a handle.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExW(wide, GetFileExInfoStandard, &data) != 0) {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            info->kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FsKind::Folder
+                                                                                 : FsKind::File;
+            info->stamp.size =
+                (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            info->stamp.written = static_cast<std::int64_t>(
+                (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                data.ftLastWriteTime.dwLowDateTime);
+            info->readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+            return FsProbe::Found;
+        }
+    } else {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return FsProbe::Missing;
+        }
+        if (error == ERROR_FILENAME_EXCED_RANGE) {
+            return FsProbe::NameTooLong;
+        }
     }
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        return FsProbe::Missing;
+    FsFile file;
+    const FsProbe found = openToAsk(path, &file);
+    if (found == FsProbe::Found) {
+        const bool told = stamp(win32Handle(file), info);
+        CloseHandle(win32Handle(file));
+        return told ? FsProbe::Found : FsProbe::Failed;
     }
-    return error == ERROR_FILENAME_EXCED_RANGE ? FsProbe::NameTooLong : FsProbe::Failed;
+    return found;
+}
+
+bool fsQueryIdAt(const char* path, FsFileInfo* info) {
+    FsFile file;
+    if (openToAsk(path, &file) != FsProbe::Found) {
+        return false;
+    }
+    const bool told = fsQueryId(file, info);
+    CloseHandle(win32Handle(file));
+    return told;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {
@@ -331,36 +416,31 @@ bool fsCreateTempBeside(const char* path, FsTemp* temp) {
                                 static_cast<unsigned long>(GetCurrentProcessId()), createExclusive);
 }
 
-FsPlace fsReplaceWithTemp(FsTemp* temp) {
-    HANDLE h = win32Handle(temp->file);
-    const std::size_t length = std::wcslen(temp->table);
+FsPlace fsPlaceTempNew(FsTemp* temp) {
     RenameRecord record;
-    record.info.ReplaceIfExists = TRUE;
-    record.info.RootDirectory = nullptr;
-    record.info.FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
-    std::memcpy(record.bytes + offsetof(FILE_RENAME_INFO, FileName), temp->table,
-                (length + 1) * sizeof(wchar_t));
-    const DWORD size =
-        static_cast<DWORD>(offsetof(FILE_RENAME_INFO, FileName) + (length + 1) * sizeof(wchar_t));
+    const DWORD size = renameRecord(temp->table, false, &record);
+    DWORD error = 0;
+    if (renameTemp(win32Handle(temp->file), &record, size, &error)) {
+        return FsPlace::Placed;
+    }
+    // A name taken comes back as ERROR_ALREADY_EXISTS; any other refusal is left to the question
+    // of what is there, as one that replaces would meet it.
+    if (error == 0 || error == ERROR_FILENAME_EXCED_RANGE) {
+        fsRemoveTemp(temp);
+        return error == 0 ? FsPlace::Failed : FsPlace::NameTooLong;
+    }
+    return FsPlace::Taken;
+}
+
+FsPlace fsReplaceWithTemp(FsTemp* temp) {
+    RenameRecord record;
+    const DWORD size = renameRecord(temp->table, true, &record);
     constexpr std::size_t pauses = sizeof kHeldTablePauses / sizeof kHeldTablePauses[0];
     FsPlace why = FsPlace::Failed;
     for (std::size_t pause = 0;; ++pause) {
-        // The mark goes only for the rename itself: the table placed is to stay, and one refused
-        // is marked again at once, so a process ended while it waits for a holder leaves nothing.
-        if (!markForDeletion(h, false)) {
-            why = FsPlace::Failed;
-            break;
-        }
-        // Through its own handle: no moment between closing and moving leaves it without one.
-        // No copy either way: beside the table a rename never crosses a volume.
-        if (SetFileInformationByHandle(h, FileRenameInfo, &record.info, size) != 0) {
-            CloseHandle(h);
+        DWORD error = 0;
+        if (renameTemp(win32Handle(temp->file), &record, size, &error)) {
             return FsPlace::Placed;
-        }
-        const DWORD error = GetLastError();
-        if (!markForDeletion(h, true)) {
-            why = FsPlace::Failed;
-            break;
         }
         const bool refused = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
                              error == ERROR_ACCESS_DENIED;

@@ -38,10 +38,7 @@ std::string symbolicLinks([[maybe_unused]] const std::string& scratch) {
 
 FsStamp stampOf(const std::string& path) {
     FsFileInfo info{};
-    FsFile file;
-    EXPECT_EQ(fsOpenToAsk(path.c_str(), &file), FsProbe::Found) << path;
-    EXPECT_TRUE(fsQueryStamp(file, &info));
-    fsClose(file);
+    EXPECT_EQ(fsQueryStampAt(path.c_str(), &info), FsProbe::Found) << path;
     return info.stamp;
 }
 
@@ -51,17 +48,14 @@ FileOfBatch classify(BatchFiles* files,
                      std::size_t input,
                      const std::string& path,
                      bool* identified) {
-    FsFile existing;
-    if (fsOpenToAsk(path.c_str(), &existing) != FsProbe::Found) {
+    FsFileInfo info{};
+    if (fsQueryStampAt(path.c_str(), &info) != FsProbe::Found) {
         ADD_FAILURE() << "nothing at " << path;
         return FileOfBatch::CannotTell;
     }
-    FsFileInfo info{};
-    EXPECT_TRUE(fsQueryStamp(existing, &info));
     const FileId unasked{UINT64_MAX, UINT64_MAX};
     info.id = unasked;
-    const FileOfBatch got = batchClassify(files, input, existing, &info);
-    fsClose(existing);
+    const FileOfBatch got = batchClassify(files, input, path.c_str(), &info);
     *identified = !sameFileId(info.id, unasked);
     return got;
 }
@@ -281,16 +275,16 @@ TEST_F(BatchTest, ABatchWritesEachTableOnceAndNeverOverItsOwnFiles) {
     ASSERT_TRUE(writeBytes(scratch.at("a.lst"), "[C/D]\r\n1 y\r\n"));
     ASSERT_TRUE(writeBytes(scratch.at("x.txt"), "[E/F]\r\n1 z\r\n"));
     ASSERT_TRUE(writeBytes(scratch.at("x_csv.csv"), "[G/H]\r\n1 w\r\n"));
+    // Each list gets the same result in both batches.
     const struct {
         const char* list;
-        ConvertResult first;
-        ConvertResult second;
+        ConvertResult result;
     } lists[] = {
-        {"a.txt", ConvertResult::Ok, ConvertResult::Ok},
-        {"a.lst", ConvertResult::AlreadyWritten, ConvertResult::AlreadyWritten},
-        {"x.txt", ConvertResult::IsBatchInput, ConvertResult::IsBatchInput},
-        {"x_csv.csv", ConvertResult::Ok, ConvertResult::Ok},
-        {"gone.txt", ConvertResult::InputOpenFailed, ConvertResult::InputOpenFailed},
+        {"a.txt", ConvertResult::Ok},
+        {"a.lst", ConvertResult::AlreadyWritten},
+        {"x.txt", ConvertResult::IsBatchInput},
+        {"x_csv.csv", ConvertResult::Ok},
+        {"gone.txt", ConvertResult::InputOpenFailed},
     };
     const std::string tableOf[] = {scratch.at("a_csv.csv"), scratch.at("a_csv.csv"),
                                    scratch.at("x_csv.csv"), scratch.at("x_csv_csv.csv"),
@@ -302,8 +296,7 @@ TEST_F(BatchTest, ABatchWritesEachTableOnceAndNeverOverItsOwnFiles) {
             ASSERT_TRUE(batchNoteInput(&files, i, scratch.at(lists[i].list).c_str()));
         }
         for (std::size_t i = 0; i < 5; ++i) {
-            EXPECT_EQ(batchConvert(&files, i, tableOf[i].c_str(), ",", nullptr),
-                      second ? lists[i].second : lists[i].first)
+            EXPECT_EQ(batchConvert(&files, i, tableOf[i].c_str(), ",", nullptr), lists[i].result)
                 << lists[i].list;
         }
         batchClose(&files);

@@ -191,24 +191,35 @@ TEST_F(ConvertFile, NeverWritesOverItsInputThroughALink) {
     }
 }
 
-// A guard that answers every question with one result and remembers what it was asked.
-struct TestGuard {
+// A caller of convertFile's steps, as a batch is, that answers each file found at the table's
+// name with one result and remembers what it was asked; placed and stamp tell what the last
+// conversion put in place.
+struct TestCaller {
     ConvertResult answer = ConvertResult::Ok;
     std::vector<FileId> asked;
-    static ConvertResult check(void* context, FsFile existing, FsFileInfo* info) {
-        auto* self = static_cast<TestGuard*>(context);
-        EXPECT_TRUE(fsQueryId(existing, info));
-        self->asked.push_back(info->id);
-        return self->answer;
+    bool placed = false;
+    FsStamp stamp{};
+
+    ConvertResult convert(const std::string& in, const std::string& out) {
+        PendingTable table;
+        ConvertResult result = ConvertResult::Ok;
+        if (!writeTableBeside(in.c_str(), out.c_str(), ",", &table, nullptr) ||
+            !placeTableNew(&table)) {
+            result = table.result;
+        } else {
+            EXPECT_TRUE(fsQueryIdAt(out.c_str(), &table.found));
+            asked.push_back(table.found.id);
+            result = answer == ConvertResult::Ok ? replaceTable(&table) : dropTable(&table, answer);
+        }
+        placed = table.placed;
+        stamp = table.stamp;
+        return result;
     }
 };
 
 FsFileInfo infoOf(const std::string& path) {
     FsFileInfo info{};
-    FsFile file;
-    EXPECT_EQ(fsOpenToAsk(path.c_str(), &file), FsProbe::Found) << path;
-    EXPECT_TRUE(fsQueryId(file, &info));
-    fsClose(file);
+    EXPECT_TRUE(fsQueryIdAt(path.c_str(), &info)) << path;
     return info;
 }
 
@@ -225,24 +236,23 @@ TEST_F(ConvertFile, EmptyListsKeepAnOldTableAndMakeOneOnlyWhereNoneWas) {
         "\xFE\xFF",
         std::string("\xFE\xFF\0\x1A\0[\0A\0]", 10),
     };
-    TestGuard test;
-    FsStamp placed{};
-    TableGuard guard{TestGuard::check, &test, &placed, true};
+    TestCaller test;
+    test.placed = true;
     const std::string old = "old,table\r\n" + std::string(3000, 'o');
     for (const std::string& content : empties) {
         SCOPED_TRACE(showBytes(content));
         ASSERT_TRUE(writeBytes(in, content));
         ASSERT_TRUE(writeBytes(out, old));
-        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::EmptyInput);
+        EXPECT_EQ(test.convert(in, out), ConvertResult::EmptyInput);
         EXPECT_EQ(readBytes(out), old);
-        EXPECT_FALSE(guard.tablePlaced);
+        EXPECT_FALSE(test.placed);
         EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
         ASSERT_TRUE(std::remove(out.c_str()) == 0);
-        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::EmptyInput);
+        EXPECT_EQ(test.convert(in, out), ConvertResult::EmptyInput);
         bool exists = false;
         EXPECT_EQ(readBytes(out, &exists), "");
         EXPECT_TRUE(exists) << "where no table was, the empty one is made";
-        EXPECT_TRUE(guard.tablePlaced);
+        EXPECT_TRUE(test.placed);
     }
     // A header line alone is a list: its table, empty, replaces the old one.
     ASSERT_TRUE(writeBytes(out, old));
@@ -251,17 +261,15 @@ TEST_F(ConvertFile, EmptyListsKeepAnOldTableAndMakeOneOnlyWhereNoneWas) {
     EXPECT_EQ(readBytes(out), "");
 }
 
-// The guard is asked only about a name that leads to a file; its refusal leaves both files
+// The caller is asked only about a name that leads to a file; its refusal leaves both files
 // and the folder as they were; the stamp of a table put in place is handed back.
-TEST_F(ConvertFile, TheGuardDecidesOnlyWhereTheNameLeadsToAFile) {
+TEST_F(ConvertFile, TheCallerDecidesOnlyWhereTheNameLeadsToAFile) {
     ASSERT_TRUE(writeBytes(in, "[A/B]\r\n1 x\r\n"));
-    TestGuard test;
-    FsStamp placed{};
-    TableGuard guard{TestGuard::check, &test, &placed, false};
-    ASSERT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::Ok);
+    TestCaller test;
+    ASSERT_EQ(test.convert(in, out), ConvertResult::Ok);
     EXPECT_TRUE(test.asked.empty()) << "no identity is needed for a name with nothing there";
-    EXPECT_EQ(placed.size, infoOf(out).stamp.size);
-    EXPECT_TRUE(stampsMayMatch(placed, infoOf(out).stamp));
+    EXPECT_EQ(test.stamp.size, infoOf(out).stamp.size);
+    EXPECT_TRUE(stampsMayMatch(test.stamp, infoOf(out).stamp));
     const FileId first = infoOf(out).id;
 
     for (const ConvertResult refusal :
@@ -270,7 +278,7 @@ TEST_F(ConvertFile, TheGuardDecidesOnlyWhereTheNameLeadsToAFile) {
         test.asked.clear();
         ASSERT_TRUE(writeBytes(out, "old table"));
         const FileId old = infoOf(out).id;
-        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), refusal);
+        EXPECT_EQ(test.convert(in, out), refusal);
         ASSERT_EQ(test.asked.size(), 1u);
         EXPECT_TRUE(sameFileId(test.asked[0], old));
         EXPECT_EQ(readBytes(out), "old table");
@@ -278,13 +286,17 @@ TEST_F(ConvertFile, TheGuardDecidesOnlyWhereTheNameLeadsToAFile) {
         EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
     }
     test.answer = ConvertResult::Ok;
-    ASSERT_EQ(convertFile(in.c_str(), out.c_str(), ",", &guard), ConvertResult::Ok);
+    ASSERT_EQ(test.convert(in, out), ConvertResult::Ok);
     EXPECT_EQ(readBytes(out), "x,B,A,,-none-\r\n");
     EXPECT_FALSE(sameFileId(infoOf(out).id, first)) << "a new file took the name";
-    // The input itself is refused before the guard is asked.
+    // The input itself is the caller's to tell (a batch's, or convertFile's alone): the steps
+    // never replace it on their own.
+    test.answer = ConvertResult::OutputOpenFailed;
     test.asked.clear();
-    EXPECT_EQ(convertFile(in.c_str(), in.c_str(), ",", &guard), ConvertResult::OutputOpenFailed);
-    EXPECT_TRUE(test.asked.empty());
+    EXPECT_EQ(test.convert(in, in), ConvertResult::OutputOpenFailed);
+    ASSERT_EQ(test.asked.size(), 1u);
+    EXPECT_TRUE(sameFileId(test.asked[0], infoOf(in).id));
+    EXPECT_EQ(readBytes(in), "[A/B]\r\n1 x\r\n");
 }
 
 // A table name that is another name of some other file (not the input) gets the table; the
@@ -301,12 +313,39 @@ TEST_F(ConvertFile, ATableReplacesALinkNeverTheFileItLeadsTo) {
         }
 #endif
         ASSERT_TRUE(makeLink(kind, other, out));
-        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ",", nullptr), ConvertResult::Ok);
+        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), ConvertResult::Ok);
         EXPECT_EQ(readBytes(out), "x,B,A,,-none-\r\n");
         EXPECT_EQ(readBytes(other), "someone else's file");
         ASSERT_TRUE(std::remove(out.c_str()) == 0);
     }
 }
+
+#ifndef _WIN32
+// A link to nothing at the table's name counts as nothing: the table, even an empty one, takes
+// the name in the link's place.
+TEST_F(ConvertFile, ALinkToNothingGivesWayToTheTable) {
+    const struct {
+        const char* list;
+        ConvertResult result;
+        const char* table;
+    } cases[] = {
+        {"[A/B]\r\n1 x\r\n", ConvertResult::Ok, "x,B,A,,-none-\r\n"},
+        {"", ConvertResult::EmptyInput, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_TRUE(writeBytes(in, c.list));
+        ASSERT_TRUE(makeLink(LinkKind::Symbolic, joinPath(dir, "nowhere"), out));
+        EXPECT_EQ(convertFile(in.c_str(), out.c_str(), ","), c.result);
+        struct stat st;
+        ASSERT_EQ(lstat(out.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(readBytes(out), c.table);
+        EXPECT_EQ(entriesOf(dir), (std::vector<std::string>{"list.txt", "list_csv.csv"}));
+        ASSERT_TRUE(std::remove(out.c_str()) == 0);
+    }
+}
+#endif
 
 // A read that fails part-way, a table that cannot be written: the old table keeps its bytes,
 // and no temporary file is left.

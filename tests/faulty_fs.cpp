@@ -1,19 +1,19 @@
 #include "tests/faulty_fs.h"
 
-#include "platform/fs.h"
-
 FaultPlan faultPlan;
 
 // The real POSIX seam, compiled under these names for this library (tests/CMakeLists.txt).
 bool realFsOpenForReading(const char* path, FsFile* file);
 bool realFsQueryStamp(FsFile file, FsFileInfo* info);
 bool realFsQueryId(FsFile file, FsFileInfo* info);
-FsProbe realFsOpenToAsk(const char* path, FsFile* file);
+FsProbe realFsQueryStampAt(const char* path, FsFileInfo* info);
+bool realFsQueryIdAt(const char* path, FsFileInfo* info);
 std::size_t realFsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed);
 bool realFsRewind(FsFile file);
 bool realFsWrite(FsFile file, const unsigned char* src, std::size_t len);
 bool realFsClose(FsFile file);
 bool realFsCreateTempBeside(const char* path, FsTemp* temp);
+FsPlace realFsPlaceTempNew(FsTemp* temp);
 FsPlace realFsReplaceWithTemp(FsTemp* temp);
 bool realFsRemoveTemp(FsTemp* temp);
 bool realFsCreateFolder(const char* path);
@@ -53,12 +53,15 @@ bool fsQueryId(FsFile file, FsFileInfo* info) {
     return !failsNow() && realFsQueryId(file, info);
 }
 
-FsProbe fsOpenToAsk(const char* path, FsFile* file) {
-    if (failsNow()) {
-        file->handle = -1;
-        return FsProbe::Failed;
-    }
-    return realFsOpenToAsk(path, file);
+FsProbe fsQueryStampAt(const char* path, FsFileInfo* info) {
+    faultPlan.asked.push_back(AskedAt{path, false, FileId{0, 0}});
+    return failsNow() ? FsProbe::Failed : realFsQueryStampAt(path, info);
+}
+
+bool fsQueryIdAt(const char* path, FsFileInfo* info) {
+    const bool told = !failsNow() && realFsQueryIdAt(path, info);
+    faultPlan.asked.push_back(AskedAt{path, true, told ? info->id : FileId{0, 0}});
+    return told;
 }
 
 std::size_t fsRead(FsFile file, unsigned char* dst, std::size_t cap, bool* failed) {
@@ -87,15 +90,24 @@ bool fsCreateTempBeside(const char* path, FsTemp* temp) {
     return !failsNow() && realFsCreateTempBeside(path, temp);
 }
 
+namespace {
+
 // The move fails: the old table stays, and the seam removes the temporary file as it promises.
-FsPlace fsReplaceWithTemp(FsTemp* temp) {
-    if (failsNow()) {
-        if (!realFsRemoveTemp(temp)) {
-            faultPlan.removalFailed = true;
-        }
-        return FsPlace::Failed;
+FsPlace failedMove(FsTemp* temp) {
+    if (!realFsRemoveTemp(temp)) {
+        faultPlan.removalFailed = true;
     }
-    return realFsReplaceWithTemp(temp);
+    return FsPlace::Failed;
+}
+
+}  // namespace
+
+FsPlace fsPlaceTempNew(FsTemp* temp) {
+    return failsNow() ? failedMove(temp) : realFsPlaceTempNew(temp);
+}
+
+FsPlace fsReplaceWithTemp(FsTemp* temp) {
+    return failsNow() ? failedMove(temp) : realFsReplaceWithTemp(temp);
 }
 
 // The removal fails: the file is closed and stays.

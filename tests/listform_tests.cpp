@@ -47,7 +47,7 @@ Converted convertBytes(const ScratchFolder& dir,
     EXPECT_TRUE(writeBytes(in, list));
     Converted c{};
     c.refusal = TextRefusal{0, 0, nullptr};
-    c.result = convertFile(in.c_str(), out.c_str(), separator, nullptr, &c.refusal);
+    c.result = convertFile(in.c_str(), out.c_str(), separator, &c.refusal);
     c.table = readBytes(out);
     return c;
 }

@@ -330,21 +330,36 @@ TEST_F(MakeFolderChain, CreatesEveryMissingParent) {
     EXPECT_TRUE(entriesOf(c).empty());
 }
 
-TEST_F(MakeFolderChain, ExistingFolderGivesZeroAndKeepsItsContent) {
-    const std::string file = joinPath(root, "keep.txt");
-    ASSERT_TRUE(writeBytes(file, "kept"));
-    EXPECT_EQ(makeFolderChain(root.c_str()), 0);
-    EXPECT_EQ(entriesOf(root), std::vector<std::string>{"keep.txt"});
-    EXPECT_EQ(readBytes(file), "kept");
-}
+// A folder that exists gives 0 and keeps what it holds; a path that is a file, or goes on below
+// one, gives 1 and keeps the file: with plain names and with names in any script (Shift-JIS
+// trail bytes 0x5C, characters code page 932 lacks).
+TEST_F(MakeFolderChain, AFolderOrFileThatExistsIsKept) {
+    const struct {
+        std::string folder;  // below root; "" for root itself
+        std::string file;
+        std::string below;
+    } cases[] = {
+        {"", "list.txt", "sub"},
+        {utf8FromShiftJis(kJu + kSo) + "\u00E9", utf8FromShiftJis(kHyo) + "\uC74C.txt",
+         utf8FromShiftJis(kNo)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(showBytes(c.file));
+        const std::string folder = c.folder.empty() ? root : joinPath(root, c.folder);
+        ASSERT_TRUE(c.folder.empty() || makeFolder(folder));
+        const std::string kept = joinPath(folder, "keep.txt");
+        ASSERT_TRUE(writeBytes(kept, "kept"));
+        EXPECT_EQ(makeFolderChain(folder.c_str()), 0);
+        EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"keep.txt"});
+        EXPECT_EQ(readBytes(kept), "kept");
 
-TEST_F(MakeFolderChain, PathThroughAFileGivesOneAndKeepsTheFile) {
-    const std::string file = joinPath(root, "list.txt");
-    ASSERT_TRUE(writeBytes(file, "track list"));
-    EXPECT_EQ(makeFolderChain(file.c_str()), 1);
-    EXPECT_EQ(makeFolderChain(joinPath(file, "sub").c_str()), 1);
-    EXPECT_EQ(entriesOf(root), std::vector<std::string>{"list.txt"});
-    EXPECT_EQ(readBytes(file), "track list");
+        const std::string file = joinPath(folder, c.file);
+        ASSERT_TRUE(writeBytes(file, "track list"));
+        EXPECT_EQ(makeFolderChain(file.c_str()), 1);
+        EXPECT_EQ(makeFolderChain(joinPath(file, c.below).c_str()), 1);
+        EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"keep.txt", c.file}));
+        EXPECT_EQ(readBytes(file), "track list");
+    }
 }
 
 // Past 260 characters, and with names in any script, on Windows as elsewhere.
@@ -550,20 +565,6 @@ TEST_F(MakeFolderChain, TrailBackslashesAreNoSeparators) {
     } while (FindNextFileW(h, &found));
     FindClose(h);
     EXPECT_NE(std::find(names.begin(), names.end(), std::wstring(L"\u30BD\u8868")), names.end());
-}
-
-TEST_F(MakeFolderChain, FolderOrFileThatExists) {
-    const std::string folder = root + "\\" + utf8FromShiftJis(kJu + kSo) + "\u00E9";
-    ASSERT_TRUE(CreateDirectoryW(widePath(folder).c_str(), nullptr));
-    EXPECT_EQ(makeFolderChain(folder.c_str()), 0);
-
-    const std::string file = root + "\\" + utf8FromShiftJis(kHyo) + "\uC74C.txt";
-    ASSERT_TRUE(writeBytes(file, "track list"));
-    EXPECT_EQ(makeFolderChain(file.c_str()), 1);
-    EXPECT_EQ(makeFolderChain((file + "\\" + utf8FromShiftJis(kNo)).c_str()), 1);
-    EXPECT_EQ(entriesOf(root), (std::vector<std::string>{utf8FromShiftJis(kJu + kSo) + "\u00E9",
-                                                         utf8FromShiftJis(kHyo) + "\uC74C.txt"}));
-    EXPECT_EQ(readBytes(file), "track list");
 }
 
 TEST_F(MakeFolderChain, WalksBothSeparators) {
