@@ -421,12 +421,9 @@ TEST_F(ConvertFile, ATableNameLongerThanANameMayBeIsRefused) {
 // An old table no one may replace (immutable, from ctest's fixture) is told apart from one held
 // or read-only, and not waited for: it keeps every byte, and nothing is left beside it.
 TEST_F(ConvertFile, ATableTheUserMayNotReplaceIsToldAndKeptWhole) {
-    const char* fixture = std::getenv("VANDREL_IMMUTABLE_TABLE");
-    if (fixture == nullptr || !fileExists(joinPath(fixture, "made"))) {
-        GTEST_SKIP() << "no immutable table could be made for this run (it needs root and a file "
-                        "system that keeps the mark): run ctest, whose fixture "
-                        "tests/immutable_table.cmake makes one and names it in "
-                        "VANDREL_IMMUTABLE_TABLE";
+    const std::string fixture = immutableTableFixture();
+    if (fixture.empty()) {
+        GTEST_SKIP() << kNoImmutableTable;
     }
     const std::string tables = joinPath(fixture, "tables");
     const std::string locked = joinPath(tables, "locked_csv.csv");

@@ -210,6 +210,11 @@ std::string readBytes(const std::string& path, bool* ok) {
 #endif
 }
 
+std::string immutableTableFixture() {
+    const char* fixture = std::getenv("VANDREL_IMMUTABLE_TABLE");
+    return fixture != nullptr && fileExists(joinPath(fixture, "made")) ? fixture : "";
+}
+
 bool fileExists(const std::string& path) {
 #ifdef _WIN32
     const DWORD attributes = GetFileAttributesW(widePath(path).c_str());

@@ -70,6 +70,15 @@ enum class LinkKind { Hard, Symbolic };
 // system cannot make such a link (Wine cannot make symbolic ones).
 bool makeLink(LinkKind kind, const std::string& target, const std::string& name);
 
+// The folder of the old table no one may replace that ctest's fixture tests/immutable_table.cmake
+// makes (immutable, so it needs root and a file system that keeps the mark), named in
+// VANDREL_IMMUTABLE_TABLE; empty when this run has none, and kNoImmutableTable says why.
+std::string immutableTableFixture();
+constexpr const char* kNoImmutableTable =
+    "no immutable table could be made for this run (it needs root and a file system that keeps "
+    "the mark): run ctest, whose fixture tests/immutable_table.cmake makes one and names it in "
+    "VANDREL_IMMUTABLE_TABLE";
+
 // What the file system itself holds, asked without going through the code under test.
 bool isFolderOnDisk(const std::string& path);
 

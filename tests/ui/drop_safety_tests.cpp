@@ -684,12 +684,9 @@ TEST(DropVolumes, AHeldOrReadOnlyTableIsToldAndKeptWhole) {
 // that the user may not replace it, it keeps every byte, nothing is left beside it, and the
 // batch goes on.
 TEST(DropVolumes, ATableTheUserMayNotReplaceIsToldAndKeptWhole) {
-    const char* fixture = std::getenv("VANDREL_IMMUTABLE_TABLE");
-    if (fixture == nullptr || !fileExists(joinPath(fixture, "made"))) {
-        GTEST_SKIP() << "no immutable table could be made for this run (it needs root and a file "
-                        "system that keeps the mark): run ctest, whose fixture "
-                        "tests/immutable_table.cmake makes one and names it in "
-                        "VANDREL_IMMUTABLE_TABLE";
+    const std::string fixture = immutableTableFixture();
+    if (fixture.empty()) {
+        GTEST_SKIP() << kNoImmutableTable;
     }
     const std::string out = joinPath(fixture, "tables");
     const std::string lockedTable = joinPath(out, "locked_csv.csv");
