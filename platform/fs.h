@@ -112,9 +112,10 @@ constexpr std::size_t kFsPathSize = 2320;
 // _csv.csv), and it tells whose it is.
 constexpr std::size_t kTempNameSize = 48;
 
-// A path as the system's own calls take it: UTF-16 on Windows, in its \\?\ form where long (an
-// output path, each byte at most one unit, made absolute below a current directory of as many
-// again, the \\?\UNC\ prefix and a temporary file's name); the UTF-8 bytes elsewhere.
+// A path as the system's own calls take it: UTF-16 on Windows, always in its \\?\ form, sized for
+// the longest (an output path, each byte at most one unit, made absolute below a current
+// directory of as many again, the \\?\UNC\ prefix and a temporary file's name); the UTF-8 bytes
+// elsewhere.
 #ifdef _WIN32
 using FsNativeChar = wchar_t;
 constexpr std::size_t kFsNativePathSize = 2 * kFsPathSize + 8 + kTempNameSize;
